@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs every test: the native suite, the same suite under ASan+UBSan, each fuzz
+# target for a bounded time from its seed corpus, and the page's checks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+fuzz_seconds=${TESSOR_FUZZ_SECONDS:-30}
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "native build"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release -j "$jobs"
+step "native tests"
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+step "sanitizer build (ASan + UBSan)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSOR_SANITIZE=ON -DTESSOR_BENCH=OFF -DTESSOR_SHELL=OFF
+cmake --build build/asan -j "$jobs"
+step "sanitizer tests"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE slow
+
+step "fuzz build (clang-14 + libFuzzer)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTESSOR_FUZZ=ON -DBUILD_TESTING=OFF -DTESSOR_BENCH=OFF -DTESSOR_SHELL=OFF
+cmake --build build/fuzz -j "$jobs"
+for target in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  seeds="$root/fuzz/corpus/${name#fuzz_}"
+  work="build/fuzz/corpus-run/$name"
+  rm -rf "$work"; mkdir -p "$work"
+  step "fuzz $name for ${fuzz_seconds}s"
+  "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$work/" "$work" "$seeds"
+done
+
+if [ -f ui/package.json ]; then
+  step "page: type check, unit tests, build"
+  (cd ui && npm run typecheck && npm test && npm run build)
+fi
+step "all tests passed"
