@@ -72,7 +72,8 @@ export interface SequenceView {
 
 export interface SequencePairRepresentation {
   readonly kind: "sequence_pair";
-  readonly vocabulary_digest: string;
+  /** Equal to the deployment's digest, so null when the deployment has none. */
+  readonly vocabulary_digest: string | null;
   readonly sequence_length: 1024;
   readonly kernel_width: 3;
   readonly first: SequenceView;
@@ -92,7 +93,8 @@ export interface HandcraftedFeature {
 
 export interface HandcraftedRepresentation {
   readonly kind: "handcrafted";
-  readonly representation: string;
+  /** The representation's name; the contract does not check it, so it is shown through `formatLabel` as it comes. */
+  readonly representation: unknown;
   /** Exactly 11 or 22 entries with distinct ids. */
   readonly features: readonly HandcraftedFeature[];
   readonly payload_bytes: number;
