@@ -1,0 +1,27 @@
+#pragma once
+// Why a source of a pair was refused before lexing.
+
+#include <cstdint>
+#include <optional>
+
+namespace tessor {
+
+enum class SourceSide : std::uint8_t { A, B };
+
+struct SourceValidationError {
+  enum class Reason : std::uint8_t { SourceTooLarge, InvalidUtf8 };
+
+  SourceSide side;
+  Reason reason;
+  // SourceTooLarge: the source's length and the limit.
+  std::uint64_t length = 0;
+  std::uint64_t limit = 0;
+  // InvalidUtf8: the longest valid prefix, and the invalid sequence's length
+  // (none when the text ends inside a character).
+  std::uint64_t valid_prefix = 0;
+  std::optional<std::uint64_t> invalid_length;
+
+  friend bool operator==(const SourceValidationError&, const SourceValidationError&) = default;
+};
+
+}  // namespace tessor
