@@ -1,6 +1,7 @@
 #pragma once
 // One token: a byte range of the source it was scanned from, and its kind.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -28,8 +29,11 @@ struct Token {
 };
 
 // The token's bytes; `source` must be the text the token was scanned from.
+// A range that does not fit `source` is clipped rather than trusted.
 inline std::string_view token_text(std::string_view source, const Token& token) {
-  return source.substr(token.offset, token.length);
+  if (token.offset > source.size()) return {};
+  const std::size_t room = source.size() - token.offset;
+  return {source.data() + token.offset, token.length < room ? token.length : room};
 }
 
 }  // namespace tessor

@@ -1,0 +1,144 @@
+// The main scan: dispatch on the byte at the position, let the rule's
+// scanner consume its token, append it.
+
+#include <new>
+
+#include "lexer/byte_class.hpp"
+#include "lexer/code_point.hpp"
+#include "lexer/lexer.hpp"
+#include "lexer/scanners.hpp"
+#include "lexer/unicode_xid.hpp"
+
+namespace tessor {
+namespace {
+
+using lexer_detail::Cursor;
+using lexer_detail::Lead;
+
+// Real Python averages well over four bytes per token; starting there means
+// a typical source never reallocates and a dense one grows at most twice.
+constexpr std::size_t BYTES_PER_TOKEN_ESTIMATE = 4;
+constexpr std::size_t MINIMUM_CAPACITY = 16;
+
+// Appends tokens, growing the list by doubling. Every token covers at least
+// one byte, so the list never needs more entries than the source has bytes.
+class TokenWriter {
+ public:
+  TokenWriter(TokenList& tokens, std::size_t source_size)
+      : tokens_(tokens), most_tokens_(source_size) {}
+
+  bool start() {
+    if (most_tokens_ == 0) return true;
+    const std::size_t estimate = most_tokens_ / BYTES_PER_TOKEN_ESTIMATE + MINIMUM_CAPACITY;
+    return reserve(estimate < most_tokens_ ? estimate : most_tokens_);
+  }
+
+  bool push(Token token) {
+    if (tokens_.size() == tokens_.capacity() && !grow()) return false;
+    tokens_.push_back(token);
+    return true;
+  }
+
+  const LexerFailure& failure() const { return failure_; }
+
+ private:
+  bool grow() {
+    const std::size_t doubled = tokens_.capacity() * 2;
+    const std::size_t wanted = doubled > MINIMUM_CAPACITY ? doubled : MINIMUM_CAPACITY;
+    return reserve(wanted < most_tokens_ ? wanted : most_tokens_);
+  }
+
+  bool reserve(std::size_t capacity) {
+    try {
+      tokens_.reserve(capacity);
+      return true;
+    } catch (const std::bad_alloc&) {
+      failure_ = {LexerFailure::Reason::OutOfMemory, capacity * sizeof(Token), alignof(Token)};
+      return false;
+    }
+  }
+
+  TokenList& tokens_;
+  std::size_t most_tokens_;
+  LexerFailure failure_{};
+};
+
+bool is_blank(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '\f'; }
+bool is_not_line_end(unsigned char byte) { return byte != '\n' && byte != '\r'; }
+
+}  // namespace
+
+Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
+  if (source.size() > MAX_SOURCE_BYTES) {
+    return fail(LexerFailure{LexerFailure::Reason::SourceTooLarge, source.size(), MAX_SOURCE_BYTES});
+  }
+  TokenList tokens;
+  TokenWriter writer(tokens, source.size());
+  if (!writer.start()) return fail(writer.failure());
+
+  Cursor cursor(source);
+  while (!cursor.at_end()) {
+    const std::size_t start = cursor.offset();
+    const unsigned char byte = cursor.first();
+    TokenKind kind = TokenKind::Other;
+    switch (lexer_detail::lead_of(byte)) {
+      case Lead::LineBreak:
+        cursor.bump(byte == '\r' && cursor.second() == '\n' ? 2 : 1);
+        continue;
+      case Lead::Blank:
+        cursor.eat_while(is_blank);
+        continue;
+      case Lead::Comment:
+        cursor.eat_while(is_not_line_end);
+        continue;
+      case Lead::Quote:
+        lexer_detail::scan_string_literal(cursor, 0);
+        kind = TokenKind::String;
+        break;
+      case Lead::PrefixLetter:
+        if (const auto prefix = lexer_detail::string_literal_prefix(cursor)) {
+          lexer_detail::scan_string_literal(cursor, *prefix);
+          kind = TokenKind::String;
+          break;
+        }
+        [[fallthrough]];
+      case Lead::IdentStart:
+        cursor.bump();
+        lexer_detail::scan_identifier_tail(cursor);
+        kind = is_python_keyword(source.substr(start, cursor.offset() - start))
+                   ? TokenKind::Keyword
+                   : TokenKind::Identifier;
+        break;
+      case Lead::Digit:
+        lexer_detail::scan_number(cursor);
+        kind = TokenKind::Number;
+        break;
+      case Lead::Point:
+        if (lexer_detail::is_decimal_digit(cursor.second())) {
+          lexer_detail::scan_number(cursor);
+          kind = TokenKind::Number;
+        } else {
+          kind = lexer_detail::scan_operator_or_other(cursor);
+        }
+        break;
+      case Lead::Punct:
+        kind = lexer_detail::scan_operator_or_other(cursor);
+        break;
+      case Lead::NonAscii: {
+        const auto first = lexer_detail::decode_code_point(cursor.position(), cursor.remaining());
+        cursor.bump(first.length);
+        if (is_xid_start(first.value)) {
+          lexer_detail::scan_identifier_tail(cursor);
+          kind = TokenKind::Identifier;  // keywords are ASCII
+        }
+        break;
+      }
+    }
+    const Token token{static_cast<std::uint32_t>(start),
+                      static_cast<std::uint32_t>(cursor.offset() - start), kind};
+    if (!writer.push(token)) return fail(writer.failure());
+  }
+  return tokens;
+}
+
+}  // namespace tessor
