@@ -66,7 +66,7 @@ class VocabularyTable {
   friend std::uint8_t vocabulary_token_id(const VocabularyTable& table, std::string_view key) noexcept;
 
   struct ShortKeySlot {
-    std::uint64_t packed = 0;  // the key's bytes, little-endian, zero-filled
+    std::uint64_t packed = 0;  // the key's bytes, zero-filled
     std::uint8_t length = 0;   // 0 marks an empty slot (keys are never empty)
     std::uint8_t id = 0;
   };
