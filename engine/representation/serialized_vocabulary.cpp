@@ -210,6 +210,9 @@ Result<SerializedVocabulary, SerializedVocabularyFault> read_serialized_vocabula
     std::string_view document, SerializedVocabularyLimits limits) noexcept {
   // The JSON reader would skip a byte-order mark; the format does not allow one.
   if (document.starts_with("\xEF\xBB\xBF")) return fail(SerializedVocabularyFault::malformed);
+  // The JSON reader also takes a NUL byte for the end of the input and would
+  // ignore whatever follows it. No JSON text holds a raw NUL anywhere.
+  if (document.find('\0') != std::string_view::npos) return fail(SerializedVocabularyFault::malformed);
   try {
     SerializedVocabulary out;
     VocabularySax sax(limits, out);
