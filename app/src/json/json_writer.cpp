@@ -1,0 +1,287 @@
+#include "app/src/json/json_writer.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace tessor {
+namespace {
+
+// What a byte needs inside a JSON string: 0 nothing, 1 an escape, 2 UTF-8 checking.
+constexpr std::array<std::uint8_t, 256> make_byte_classes() {
+  std::array<std::uint8_t, 256> classes{};
+  for (std::size_t b = 0; b < 0x20; ++b) classes[b] = 1;
+  classes['"'] = 1;
+  classes['\\'] = 1;
+  for (std::size_t b = 0x80; b < 0x100; ++b) classes[b] = 2;
+  return classes;
+}
+constexpr std::array<std::uint8_t, 256> BYTE_CLASSES = make_byte_classes();
+
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 sequence at the start of `bytes`, or, when
+// it is ill-formed, the negated length of its maximal subpart (at least one
+// byte) that is replaced by a single U+FFFD.
+int utf8_sequence_length(const unsigned char* bytes, std::size_t available) noexcept {
+  const unsigned char lead = bytes[0];
+  int length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;  // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;  // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return -1;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<std::size_t>(i) >= available) return -i;
+    const unsigned char b = bytes[i];
+    if (b < low || b > high) return -i;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string_view json_write_error_name(JsonWriteError error) noexcept {
+  switch (error) {
+    case JsonWriteError::out_of_memory: return "out_of_memory";
+    case JsonWriteError::misplaced_key: return "misplaced_key";
+    case JsonWriteError::misplaced_value: return "misplaced_value";
+    case JsonWriteError::unbalanced: return "unbalanced";
+    case JsonWriteError::too_deep: return "too_deep";
+    case JsonWriteError::empty: return "empty";
+  }
+  return "unknown";
+}
+
+JsonWriter::JsonWriter(JsonLayout layout, std::size_t initial_capacity) noexcept : layout_(layout) {
+  if (initial_capacity > 0) reserve(initial_capacity);
+}
+
+void JsonWriter::fail(JsonWriteError error) noexcept {
+  if (!error_) error_ = error;
+}
+
+bool JsonWriter::grow(std::size_t more) noexcept {
+  if (error_) return false;
+  if (more > buffer_.max_size() - size_) {
+    fail(JsonWriteError::out_of_memory);
+    return false;
+  }
+  std::size_t capacity = buffer_.size() < DEFAULT_CAPACITY ? DEFAULT_CAPACITY : buffer_.size();
+  while (capacity - size_ < more) {
+    capacity = capacity > buffer_.max_size() / 2 ? buffer_.max_size() : capacity * 2;
+  }
+  try {
+    buffer_.resize(capacity);
+  } catch (const std::bad_alloc&) {
+    fail(JsonWriteError::out_of_memory);
+    return false;
+  } catch (const std::length_error&) {
+    fail(JsonWriteError::out_of_memory);
+    return false;
+  }
+  return true;
+}
+
+void JsonWriter::new_line(std::size_t depth) noexcept {
+  const std::size_t spaces = 2 * depth;
+  if (!reserve(1 + spaces)) return;
+  put('\n');
+  std::memset(buffer_.data() + size_, ' ', spaces);
+  size_ += spaces;
+}
+
+bool JsonWriter::begin_value_slow() noexcept {
+  if (error_) return false;
+  if (depth_ == 0) {
+    if (root_written_) {
+      fail(JsonWriteError::misplaced_value);
+      return false;
+    }
+    root_written_ = true;
+    return true;
+  }
+  Level& level = levels_[depth_ - 1];
+  if (level.frame == Frame::object) {
+    if (!level.awaiting_value) {
+      fail(JsonWriteError::misplaced_value);
+      return false;
+    }
+    level.awaiting_value = false;
+    return true;
+  }
+  if (level.has_members) {
+    if (!reserve(1)) return false;
+    put(',');
+  }
+  level.has_members = true;
+  if (layout_ == JsonLayout::indented) new_line(depth_);
+  return !error_;
+}
+
+JsonWriter& JsonWriter::open(char bracket, Frame frame) noexcept {
+  if (error_) return *this;
+  if (depth_ == MAX_DEPTH) {
+    fail(JsonWriteError::too_deep);
+    return *this;
+  }
+  if (!begin_value() || !reserve(1)) return *this;
+  put(bracket);
+  levels_[depth_++] = Level{frame, false, false};
+  return *this;
+}
+
+JsonWriter& JsonWriter::close(char bracket, Frame frame) noexcept {
+  if (error_) return *this;
+  if (depth_ == 0 || levels_[depth_ - 1].frame != frame || levels_[depth_ - 1].awaiting_value) {
+    fail(JsonWriteError::unbalanced);
+    return *this;
+  }
+  const bool had_members = levels_[depth_ - 1].has_members;
+  --depth_;
+  if (had_members && layout_ == JsonLayout::indented) new_line(depth_);
+  if (!reserve(1)) return *this;
+  put(bracket);
+  return *this;
+}
+
+JsonWriter& JsonWriter::key(std::string_view name) noexcept {
+  if (error_) return *this;
+  if (depth_ == 0 || levels_[depth_ - 1].frame != Frame::object || levels_[depth_ - 1].awaiting_value) {
+    fail(JsonWriteError::misplaced_key);
+    return *this;
+  }
+  Level& level = levels_[depth_ - 1];
+  if (level.has_members) {
+    if (!reserve(1)) return *this;
+    put(',');
+  }
+  if (layout_ == JsonLayout::indented) new_line(depth_);
+  write_quoted(name);
+  if (!reserve(2)) return *this;
+  put(':');
+  if (layout_ == JsonLayout::indented) put(' ');
+  level.has_members = true;
+  level.awaiting_value = true;
+  return *this;
+}
+
+void JsonWriter::write_quoted(std::string_view text) noexcept {
+  // Room for the plain case; escapes and replacements reserve their extra.
+  if (!reserve(text.size() + 2)) return;
+  put('"');
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t run = i;
+    while (run < n && BYTE_CLASSES[bytes[run]] == 0) ++run;
+    if (run > i) {
+      put(text.substr(i, run - i));
+      i = run;
+      if (i == n) break;
+    }
+    const unsigned char b = bytes[i];
+    if (BYTE_CLASSES[b] == 1) {
+      // Worst case "\u00XX"; the byte itself was already counted.
+      if (!reserve(6 + (n - i))) return;
+      put('\\');
+      switch (b) {
+        case '"': put('"'); break;
+        case '\\': put('\\'); break;
+        case '\b': put('b'); break;
+        case '\f': put('f'); break;
+        case '\n': put('n'); break;
+        case '\r': put('r'); break;
+        case '\t': put('t'); break;
+        default: {
+          constexpr char HEX[] = "0123456789abcdef";
+          put('u');
+          put('0');
+          put('0');
+          put(HEX[b >> 4]);
+          put(HEX[b & 0x0F]);
+        }
+      }
+      ++i;
+      continue;
+    }
+    const int length = utf8_sequence_length(bytes + i, n - i);
+    if (length > 0) {
+      put(text.substr(i, static_cast<std::size_t>(length)));
+      i += static_cast<std::size_t>(length);
+    } else {
+      // U+FFFD may be longer than the bytes it replaces.
+      if (!reserve(REPLACEMENT_CHARACTER.size() + (n - i))) return;
+      put(REPLACEMENT_CHARACTER);
+      i += static_cast<std::size_t>(-length);
+    }
+  }
+  put('"');
+}
+
+JsonWriter& JsonWriter::string(std::string_view text) noexcept {
+  if (begin_value()) write_quoted(text);
+  return *this;
+}
+
+JsonWriter& JsonWriter::number(double value) noexcept {
+  if (!std::isfinite(value)) return null();
+  // Shortest round-trip forms are at most 24 characters; ".0" may follow.
+  constexpr std::size_t MAX_CHARS = 32;
+  if (!begin_value() || !reserve(MAX_CHARS)) return *this;
+  char* first = buffer_.data() + size_;
+  char* last = first + MAX_CHARS;
+  char* end = std::to_chars(first, last, value).ptr;
+  if (layout_ == JsonLayout::indented && std::trunc(value) == value) {
+    // Integral doubles must still read as doubles: "1.0", and "100000.0"
+    // rather than "1e+05" while the double holds the integer exactly.
+    constexpr double EXACT_INTEGER_LIMIT = 9007199254740992.0;  // 2^53
+    const std::string_view shortest(first, static_cast<std::size_t>(end - first));
+    if (shortest.find('e') != std::string_view::npos && std::fabs(value) < EXACT_INTEGER_LIMIT) {
+      end = std::to_chars(first, last, value, std::chars_format::fixed).ptr;
+    }
+    if (std::string_view(first, static_cast<std::size_t>(end - first)).find_first_of(".e") ==
+        std::string_view::npos) {
+      *end++ = '.';
+      *end++ = '0';
+    }
+  }
+  size_ += static_cast<std::size_t>(end - first);
+  return *this;
+}
+
+JsonDocument JsonWriter::finish() noexcept {
+  std::optional<JsonWriteError> error = error_;
+  if (!error && depth_ != 0) error = JsonWriteError::unbalanced;
+  if (!error && !root_written_) error = JsonWriteError::empty;
+  std::string text;
+  if (!error) {
+    buffer_.resize(size_);  // shrinking: no allocation
+    text = std::move(buffer_);
+  }
+  buffer_ = std::string();
+  size_ = 0;
+  depth_ = 0;
+  root_written_ = false;
+  error_.reset();
+  if (error) return JsonDocument(*error);
+  return JsonDocument(std::move(text));
+}
+
+}  // namespace tessor
