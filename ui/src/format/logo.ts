@@ -1,4 +1,4 @@
-import logoSource from "../assets/tessor_logo_pink.svg?raw";
+import logoSource from "../../public/tessor_logo_pink.svg?raw";
 
 /**
  * The brand mark as a data URL, so the page draws it without a request of its
