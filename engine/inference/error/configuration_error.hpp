@@ -23,6 +23,14 @@ struct ConfigurationError {
   std::uint64_t bound = 0;
   std::uint64_t value = 0;
 
+  static ConfigurationError plain(std::uint8_t experiment, Reason reason) {
+    return ConfigurationError{experiment, reason, {}, 0, 0};
+  }
+  static ConfigurationError limit(std::uint8_t experiment, Reason reason, std::string_view name, std::uint64_t bound,
+                                  std::uint64_t value) {
+    return ConfigurationError{experiment, reason, name, bound, value};
+  }
+
   friend bool operator==(const ConfigurationError&, const ConfigurationError&) = default;
 };
 

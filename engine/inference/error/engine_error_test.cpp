@@ -20,8 +20,8 @@ TEST(EngineError, KindsCarryTheirCodesInTableOrder) {
     std::string_view code;
   };
   Case cases[] = {
-      {EngineError::configuration({9, ConfigurationError::Reason::unsupported_experiment}), 0, "ENGINE_CONFIGURATION"},
-      {EngineError::source_validation({SourceSide::B, SourceValidationError::Reason::SourceTooLarge, 65537, 65536}), 1,
+      {EngineError::configuration(ConfigurationError::plain(9, ConfigurationError::Reason::unsupported_experiment)), 0, "ENGINE_CONFIGURATION"},
+      {EngineError::source_validation(SourceValidationError::too_large(SourceSide::B, 65537, 65536)), 1,
        "ENGINE_SOURCE_VALIDATION"},
       {EngineError::artifact(ModelError::digest_mismatch()), 2, "ENGINE_ARTIFACT"},
       {EngineError::experiment_mismatch(10, 9), 3, "ENGINE_EXPERIMENT_MISMATCH"},
@@ -43,8 +43,7 @@ TEST(EngineError, KindsCarryTheirCodesInTableOrder) {
 }
 
 TEST(EngineError, DetailsKeepTheirValues) {
-  EngineError source = EngineError::source_validation(
-      {SourceSide::B, SourceValidationError::Reason::SourceTooLarge, 65537, 65536});
+  EngineError source = EngineError::source_validation(SourceValidationError::too_large(SourceSide::B, 65537, 65536));
   const auto* detail = source.detail_as<SourceValidationError>();
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->side, SourceSide::B);

@@ -39,7 +39,7 @@ class ModelError {
   static constexpr std::uint8_t STAGE_FEATURE_DIFFERENCE = 12;
   static constexpr std::uint8_t STAGE_LOGIT = 13;
 
-  static ModelError unsupported_model_family(std::uint64_t family) { return {Reason::unsupported_model_family, family}; }
+  static ModelError unsupported_model_family(std::uint64_t family) { return ModelError{Reason::unsupported_model_family, family}; }
   static ModelError non_finite_parameter(std::uint64_t tensor_id, std::uint64_t index,
                                          std::optional<std::uint32_t> value_bits = std::nullopt) {
     ModelError e{Reason::non_finite_parameter, tensor_id, index};
@@ -47,32 +47,32 @@ class ModelError {
     return e;
   }
   static ModelError non_finite_value(std::uint64_t stage, std::uint64_t index) {
-    return {Reason::non_finite_value, stage, index};
+    return ModelError{Reason::non_finite_value, stage, index};
   }
   static ModelError invalid_probability() { return ModelError{Reason::invalid_probability}; }
   static ModelError invalid_threshold() { return ModelError{Reason::invalid_threshold}; }
   static ModelError sequence_vocabulary_mismatch() { return ModelError{Reason::sequence_vocabulary_mismatch}; }
   static ModelError nonzero_padding_embedding(std::uint64_t column) {
-    return {Reason::nonzero_padding_embedding, column};
+    return ModelError{Reason::nonzero_padding_embedding, column};
   }
   static ModelError bad_magic() { return ModelError{Reason::bad_magic}; }
   static ModelError unsupported_format_version(std::uint64_t found) {
-    return {Reason::unsupported_format_version, found};
+    return ModelError{Reason::unsupported_format_version, found};
   }
-  static ModelError invalid_header_field(std::uint64_t field_code) { return {Reason::invalid_header_field, field_code}; }
-  static ModelError unsupported_element_type(std::uint64_t byte) { return {Reason::unsupported_element_type, byte}; }
+  static ModelError invalid_header_field(std::uint64_t field_code) { return ModelError{Reason::invalid_header_field, field_code}; }
+  static ModelError unsupported_element_type(std::uint64_t byte) { return ModelError{Reason::unsupported_element_type, byte}; }
   static ModelError truncated(std::uint64_t offset, std::uint64_t needed, std::uint64_t available) {
-    return {Reason::truncated, offset, needed, available};
+    return ModelError{Reason::truncated, offset, needed, available};
   }
-  static ModelError trailing_data(std::uint64_t count) { return {Reason::trailing_data, count}; }
+  static ModelError trailing_data(std::uint64_t count) { return ModelError{Reason::trailing_data, count}; }
   static ModelError digest_mismatch() { return ModelError{Reason::digest_mismatch}; }
   static ModelError length_overflow() { return ModelError{Reason::length_overflow}; }
   // quantity: 0 artifact bytes, 2 parameters.
   static ModelError limit_exceeded(std::uint64_t quantity, std::uint64_t limit, std::uint64_t value) {
-    return {Reason::limit_exceeded, quantity, limit, value};
+    return ModelError{Reason::limit_exceeded, quantity, limit, value};
   }
   static ModelError allocation_failed(std::uint64_t size, std::uint64_t alignment) {
-    return {Reason::allocation_failed, size, alignment};
+    return ModelError{Reason::allocation_failed, size, alignment};
   }
   static ModelError io_failure(PlatformIoError io) {
     ModelError e{Reason::io_failure};

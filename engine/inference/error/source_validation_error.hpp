@@ -21,6 +21,14 @@ struct SourceValidationError {
   std::uint64_t valid_prefix = 0;
   std::optional<std::uint64_t> invalid_length;
 
+  static SourceValidationError too_large(SourceSide side, std::uint64_t length, std::uint64_t limit) {
+    return SourceValidationError{side, Reason::SourceTooLarge, length, limit, 0, std::nullopt};
+  }
+  static SourceValidationError invalid_utf8(SourceSide side, std::uint64_t valid_prefix,
+                                            std::optional<std::uint64_t> invalid_length) {
+    return SourceValidationError{side, Reason::InvalidUtf8, 0, 0, valid_prefix, invalid_length};
+  }
+
   friend bool operator==(const SourceValidationError&, const SourceValidationError&) = default;
 };
 
