@@ -18,6 +18,23 @@
 
 namespace tessor::testing {
 
+// Result reaches its sides through std::get_if, which GCC cannot prove
+// non-null after an ok() check (-Wnull-dereference). Call these only after
+// asserting which side is held.
+template <class R>
+const auto& error_of(const R& result) {
+  const auto* error = &result.error();
+  if (error == nullptr) __builtin_unreachable();
+  return *error;
+}
+
+template <class R>
+const auto& value_of(const R& result) {
+  const auto* value = &result.value();
+  if (value == nullptr) __builtin_unreachable();
+  return *value;
+}
+
 // Finite, distinct, sign-mixed values; embedding row 0 zero as the format wants.
 inline CnnModel sample_model() {
   CnnModel model;

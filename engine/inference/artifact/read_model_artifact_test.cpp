@@ -20,6 +20,8 @@ namespace {
 
 using testing::artifact_of;
 using testing::describe;
+using testing::error_of;
+using testing::value_of;
 using testing::sample_model;
 using testing::same_error;
 using testing::with_header;
@@ -35,14 +37,14 @@ Result<CnnModel, ModelError> read(std::span<const std::uint8_t> file, ArtifactLi
 
 void expect_error(const Result<CnnModel, ModelError>& result, const ModelError& expected) {
   ASSERT_FALSE(result.ok()) << "read succeeded, want " << describe(expected);
-  EXPECT_TRUE(same_error(result.error(), expected));
+  EXPECT_TRUE(same_error(error_of(result), expected));
 }
 
 TEST(ReadModelArtifact, ValidArtifactGivesTheModelItWasWrittenFrom) {
   const CnnModel written = sample_model();
   const auto result = read(artifact_of(written));
-  ASSERT_TRUE(result.ok()) << describe(result.error());
-  const CnnModel& model = result.value();
+  ASSERT_TRUE(result.ok()) << describe(error_of(result));
+  const CnnModel& model = value_of(result);
   EXPECT_EQ(model.experiment, 10);
   EXPECT_EQ(model.threshold, 0.625);
   EXPECT_EQ(model.vocabulary_digest, written.vocabulary_digest);
@@ -152,8 +154,8 @@ TEST(ReadModelArtifact, ThresholdBoundsAreInclusiveAndNegativeZeroPasses) {
   const auto valid = artifact_of(sample_model());
   for (double threshold : {-0.0, 0.0, 1.0}) {
     const auto result = read(with_header(valid, [&](ArtifactHeader& h) { h.threshold = threshold; }));
-    ASSERT_TRUE(result.ok()) << threshold << ": " << describe(result.error());
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(result->threshold), std::bit_cast<std::uint64_t>(threshold));
+    ASSERT_TRUE(result.ok()) << threshold << ": " << describe(error_of(result));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value_of(result).threshold), std::bit_cast<std::uint64_t>(threshold));
   }
 }
 
@@ -302,8 +304,8 @@ TEST(ReadModelArtifact, NegativeZeroInThePaddingRowIsAccepted) {
     model.embedding()[d] = -0.0f;
   }
   const auto result = read(artifact_of(model));
-  ASSERT_TRUE(result.ok()) << describe(result.error());
-  EXPECT_TRUE(std::signbit(result->embedding()[0]));
+  ASSERT_TRUE(result.ok()) << describe(error_of(result));
+  EXPECT_TRUE(std::signbit(value_of(result).embedding()[0]));
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#pragma once
+// Real files for loader tests: a private temporary directory, a vocabulary
+// document with its true digest, and a model artifact trained "with" it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "inference/artifact/artifact_test_support.hpp"
+#include "inference/error/engine_error.hpp"
+#include "inference/loading/deployment_manifest.hpp"
+#include "inference/loading/hex_digest.hpp"
+#include "representation/sha256.hpp"
+#include "representation/vocabulary_table.hpp"
+
+namespace tessor::testing {
+
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessor-loading-XXXXXX").string();
+    const char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    path_ = pattern;
+  }
+  ~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  std::filesystem::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    const auto file = path_ / name;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(out.good());
+    return file;
+  }
+  std::filesystem::path write(const std::string& name, const std::string& text) const {
+    return write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct VocabularyFixture {
+  std::string document;
+  Sha256Digest digest{};
+};
+
+// Three entries in the order the format requires (frequency down, then bytes
+// up), written in object form with the digest the table computes.
+inline VocabularyFixture sample_vocabulary() {
+  std::vector<VocabularyEntry> entries = {{"IDENT", 50, 2}, {"(", 20, 3}, {"def", 20, 4}};
+  std::string listed;
+  for (const auto& e : entries) {
+    std::string hex;
+    for (unsigned char c : e.token) {
+      static constexpr char digits[] = "0123456789abcdef";
+      hex += digits[c >> 4];
+      hex += digits[c & 15];
+    }
+    listed += (listed.empty() ? "" : ",") + std::string("{\"id\":") + std::to_string(e.id) + ",\"token_hex\":\"" +
+              hex + "\",\"frequency\":" + std::to_string(e.frequency) + "}";
+  }
+  auto table = build_vocabulary_table(std::move(entries));
+  EXPECT_TRUE(table.ok());
+  VocabularyFixture fixture;
+  fixture.digest = table.ok() ? table->digest() : Sha256Digest{};
+  fixture.document = "{\"schema_version\":1,\"lexical_spec\":\"tessor-lexical-2026-11-29\",\"vocabulary_size\":128,"
+                     "\"pad_id\":0,\"unk_id\":1,\"entries\":[" +
+                     listed + "],\"sha256\":\"" + hex_encode_digest(fixture.digest) + "\"}";
+  return fixture;
+}
+
+inline Sha256Digest digest_of(const std::vector<std::uint8_t>& bytes) {
+  auto digest = sha256(bytes);
+  EXPECT_TRUE(digest.has_value());
+  return digest.value_or(Sha256Digest{});
+}
+
+// A manifest as the application builds it, expecting exactly `artifact`.
+inline DeploymentManifest manifest_for(const std::filesystem::path& artifact_path,
+                                       const std::vector<std::uint8_t>& artifact,
+                                       const std::filesystem::path& vocabulary_path) {
+  auto manifest = new_deployment_manifest({artifact_path, digest_of(artifact)}, vocabulary_path);
+  EXPECT_TRUE(manifest.ok());
+  return value_of(manifest);
+}
+
+// The failure's detail as T once its kind is `kind`; null, with a test
+// failure, when the load succeeded or failed otherwise.
+template <class T, class R>
+const T* engine_detail(const R& result, EngineErrorKind kind) {
+  if (result.ok()) {
+    ADD_FAILURE() << "succeeded, want " << ENGINE_ERROR_CODES[static_cast<std::size_t>(kind)];
+    return nullptr;
+  }
+  const EngineError& error = error_of(result);
+  if (error.kind() != kind) {
+    ADD_FAILURE() << "failed with " << error.code() << ", want " << ENGINE_ERROR_CODES[static_cast<std::size_t>(kind)];
+    return nullptr;
+  }
+  const T* detail = error.detail_as<T>();
+  if (detail == nullptr) {
+    ADD_FAILURE() << error.code() << " carries another detail";
+  }
+  return detail;
+}
+
+}  // namespace tessor::testing
