@@ -9,15 +9,16 @@ namespace tessor::lexer_detail {
 
 // What the byte at the scan position starts, for the main dispatch.
 enum class Lead : std::uint8_t {
-  LineBreak,     // CR, LF
-  Blank,         // tab, form feed, space
-  Comment,       // #
-  Quote,         // " '
+  IdentStart,    // ASCII letters and _ other than the prefix letters
   PrefixLetter,  // b f r u in either case: maybe a literal prefix
-  IdentStart,    // other ASCII letters and _
-  Digit,         // 0-9
-  Point,         // . (a number, a delimiter or the ellipsis)
+  Bracket,       // ( ) [ ] { } , ; delimiters that begin no longer token
   Punct,         // any other ASCII byte: operator, delimiter or other
+  LineBreak,     // CR, LF
+  Quote,         // " '
+  Point,         // . (a number, a delimiter or the ellipsis)
+  Digit,         // 0-9
+  Comment,       // #
+  Blank,         // tab, form feed (spaces are skipped before dispatch)
   NonAscii,      // lead or continuation byte of a multi-byte code point
 };
 
@@ -27,11 +28,6 @@ enum ByteFlag : std::uint8_t {
   HEX_DIGIT = 1u << 2,
   OCTAL_DIGIT = 1u << 3,
   BINARY_DIGIT = 1u << 4,
-  // Stops a one-quote literal's fast scan: quotes, backslash, CR, LF.
-  SHORT_STRING_STOP = 1u << 5,
-  // Stops a triple-quoted literal's fast scan: quotes, backslash.
-  LONG_STRING_STOP = 1u << 6,
-  LINE_END = 1u << 7,  // CR, LF
 };
 
 struct ByteTables {
@@ -63,7 +59,6 @@ constexpr ByteTables make_byte_tables() {
         break;
       case '\r': case '\n':
         lead = Lead::LineBreak;
-        flags |= SHORT_STRING_STOP | LINE_END;
         break;
       case '\t': case '\f': case ' ':
         lead = Lead::Blank;
@@ -73,13 +68,12 @@ constexpr ByteTables make_byte_tables() {
         break;
       case '"': case '\'':
         lead = Lead::Quote;
-        flags |= SHORT_STRING_STOP | LONG_STRING_STOP;
-        break;
-      case '\\':
-        flags |= SHORT_STRING_STOP | LONG_STRING_STOP;
         break;
       case '.':
         lead = Lead::Point;
+        break;
+      case '(': case ')': case '[': case ']': case '{': case '}': case ',': case ';':
+        lead = Lead::Bracket;
         break;
       default:
         break;

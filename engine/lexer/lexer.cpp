@@ -1,12 +1,18 @@
 // The main scan: dispatch on the byte at the position, let the rule's
 // scanner consume its token, append it.
 
+#include "lexer/lexer.hpp"
+
 #include <new>
 
 #include "lexer/byte_class.hpp"
+#include "lexer/byte_search.hpp"
 #include "lexer/code_point.hpp"
-#include "lexer/lexer.hpp"
-#include "lexer/scanners.hpp"
+#include "lexer/identifiers.hpp"
+#include "lexer/keywords.hpp"
+#include "lexer/numbers.hpp"
+#include "lexer/operators.hpp"
+#include "lexer/strings.hpp"
 #include "lexer/unicode_xid.hpp"
 
 namespace tessor {
@@ -64,7 +70,6 @@ class TokenWriter {
 };
 
 bool is_blank(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '\f'; }
-bool is_not_line_end(unsigned char byte) { return byte != '\n' && byte != '\r'; }
 
 }  // namespace
 
@@ -77,61 +82,75 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
   if (!writer.start()) return fail(writer.failure());
 
   Cursor cursor(source);
-  while (!cursor.at_end()) {
+  for (;;) {
+    // Runs of spaces separate most tokens; skip them before dispatching.
+    cursor.move_to(lexer_detail::skip_spaces(cursor.position(), cursor.end()));
+    if (cursor.at_end()) break;
     const std::size_t start = cursor.offset();
     const unsigned char byte = cursor.first();
     TokenKind kind = TokenKind::Other;
-    switch (lexer_detail::lead_of(byte)) {
-      case Lead::LineBreak:
-        cursor.bump(byte == '\r' && cursor.second() == '\n' ? 2 : 1);
-        continue;
-      case Lead::Blank:
-        cursor.eat_while(is_blank);
-        continue;
-      case Lead::Comment:
-        cursor.eat_while(is_not_line_end);
-        continue;
-      case Lead::Quote:
-        lexer_detail::scan_string_literal(cursor, 0);
+    const Lead lead = lexer_detail::lead_of(byte);
+    // The two commonest cases first, as plain branches: they predict far
+    // better than one jump through a table.
+    if (lead <= Lead::PrefixLetter) {
+      const auto prefix = lead == Lead::PrefixLetter ? lexer_detail::string_literal_prefix(cursor)
+                                                     : std::nullopt;
+      if (prefix) {
+        lexer_detail::scan_string_literal(cursor, *prefix);
         kind = TokenKind::String;
-        break;
-      case Lead::PrefixLetter:
-        if (const auto prefix = lexer_detail::string_literal_prefix(cursor)) {
-          lexer_detail::scan_string_literal(cursor, *prefix);
-          kind = TokenKind::String;
-          break;
-        }
-        [[fallthrough]];
-      case Lead::IdentStart:
+      } else {
         cursor.bump();
         lexer_detail::scan_identifier_tail(cursor);
-        kind = is_python_keyword(source.substr(start, cursor.offset() - start))
+        kind = lexer_detail::is_keyword(source.substr(start, cursor.offset() - start))
                    ? TokenKind::Keyword
                    : TokenKind::Identifier;
-        break;
-      case Lead::Digit:
-        lexer_detail::scan_number(cursor);
-        kind = TokenKind::Number;
-        break;
-      case Lead::Point:
-        if (lexer_detail::is_decimal_digit(cursor.second())) {
+      }
+    } else if (lead == Lead::Bracket) {
+      cursor.bump();
+      kind = TokenKind::Delimiter;
+    } else {
+      switch (lead) {
+        case Lead::LineBreak:
+          cursor.bump(byte == '\r' && cursor.second() == '\n' ? 2 : 1);
+          continue;
+        case Lead::Blank:
+          cursor.eat_while(is_blank);
+          continue;
+        case Lead::Comment:
+          cursor.move_to(
+              lexer_detail::find_any_of(cursor.position(), cursor.end(), '\n', '\r', '\n', '\r'));
+          continue;
+        case Lead::Quote:
+          lexer_detail::scan_string_literal(cursor, 0);
+          kind = TokenKind::String;
+          break;
+        case Lead::Digit:
           lexer_detail::scan_number(cursor);
           kind = TokenKind::Number;
-        } else {
+          break;
+        case Lead::Point:
+          if (lexer_detail::is_decimal_digit(cursor.second())) {
+            lexer_detail::scan_number(cursor);
+            kind = TokenKind::Number;
+          } else {
+            kind = lexer_detail::scan_operator_or_other(cursor);
+          }
+          break;
+        case Lead::NonAscii: {
+          const auto first = lexer_detail::decode_code_point(cursor.position(), cursor.remaining());
+          cursor.bump(first.length);
+          if (is_xid_start(first.value)) {
+            lexer_detail::scan_identifier_tail(cursor);
+            kind = TokenKind::Identifier;  // keywords are ASCII
+          }
+          break;
+        }
+        case Lead::Punct:
+        case Lead::IdentStart:
+        case Lead::PrefixLetter:
+        case Lead::Bracket:
           kind = lexer_detail::scan_operator_or_other(cursor);
-        }
-        break;
-      case Lead::Punct:
-        kind = lexer_detail::scan_operator_or_other(cursor);
-        break;
-      case Lead::NonAscii: {
-        const auto first = lexer_detail::decode_code_point(cursor.position(), cursor.remaining());
-        cursor.bump(first.length);
-        if (is_xid_start(first.value)) {
-          lexer_detail::scan_identifier_tail(cursor);
-          kind = TokenKind::Identifier;  // keywords are ASCII
-        }
-        break;
+          break;
       }
     }
     const Token token{static_cast<std::uint32_t>(start),

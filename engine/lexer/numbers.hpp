@@ -1,15 +1,15 @@
+#pragma once
 // Numeric literals. Only the shape is read (no value, no validity check);
 // an "_" belongs to a number only between two digits of the same part.
 
 #include "lexer/byte_class.hpp"
-#include "lexer/scanners.hpp"
+#include "lexer/cursor.hpp"
 
 namespace tessor::lexer_detail {
-namespace {
 
 // digit ("_"? digit)*, with digits of the class `digit_flag`. Consumes
 // nothing and answers false when no digit is at the cursor.
-bool eat_digits(Cursor& cursor, std::uint8_t digit_flag) {
+inline bool eat_digits(Cursor& cursor, std::uint8_t digit_flag) {
   const unsigned char* p = cursor.position();
   const unsigned char* const end = cursor.end();
   if (p == end || !has_flag(*p, digit_flag)) return false;
@@ -27,7 +27,7 @@ bool eat_digits(Cursor& cursor, std::uint8_t digit_flag) {
   return true;
 }
 
-std::uint8_t radix_digit_flag(unsigned char marker) {
+inline std::uint8_t radix_digit_flag(unsigned char marker) {
   switch (marker) {
     case 'b': case 'B': return BINARY_DIGIT;
     case 'o': case 'O': return OCTAL_DIGIT;
@@ -36,9 +36,8 @@ std::uint8_t radix_digit_flag(unsigned char marker) {
   }
 }
 
-}  // namespace
-
-void scan_number(Cursor& cursor) {
+// At a digit, or at a point followed by a digit.
+inline void scan_number(Cursor& cursor) {
   if (cursor.first() == '0' && cursor.remaining() >= 2) {
     if (const std::uint8_t digit_flag = radix_digit_flag(cursor.second())) {
       Cursor digits = cursor;

@@ -1,74 +1,70 @@
+#pragma once
 // String and bytes literals. Raw and formatted literals are scanned like the
 // others: a backslash always takes the next character, and replacement
 // fields are part of the literal. An unterminated literal is still one
 // token, ending at the line break (one quote) or at the end (three quotes).
 
-#include "lexer/byte_class.hpp"
+#include <optional>
+
+#include "lexer/byte_search.hpp"
 #include "lexer/code_point.hpp"
-#include "lexer/scanners.hpp"
+#include "lexer/cursor.hpp"
 
 namespace tessor::lexer_detail {
-namespace {
 
-bool is_quote(unsigned char byte) { return byte == '\'' || byte == '"'; }
+inline bool is_quote(unsigned char byte) { return byte == '\'' || byte == '"'; }
 
-unsigned char ascii_lower(unsigned char byte) {
+inline unsigned char ascii_lower(unsigned char byte) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte | 0x20u) : byte;
 }
 
-bool is_one_letter_prefix(unsigned char lower) {
+inline bool is_one_letter_prefix(unsigned char lower) {
   return lower == 'b' || lower == 'f' || lower == 'r' || lower == 'u';
 }
 
-bool is_two_letter_prefix(unsigned char first, unsigned char second) {
+inline bool is_two_letter_prefix(unsigned char first, unsigned char second) {
   return (first == 'b' && second == 'r') || (first == 'f' && second == 'r') ||
          (first == 'r' && (second == 'b' || second == 'f'));
 }
 
 // A backslash and what it escapes: a CR LF pair or one code point.
-const unsigned char* skip_escape(const unsigned char* backslash, const unsigned char* end) {
+inline const unsigned char* skip_escape(const unsigned char* backslash, const unsigned char* end) {
   const unsigned char* p = backslash + 1;
   if (p == end) return end;
   if (*p == '\r' && end - p >= 2 && p[1] == '\n') return p + 2;
   return p + decode_code_point(p, static_cast<std::size_t>(end - p)).length;
 }
 
-const unsigned char* scan_short_body(const unsigned char* p, const unsigned char* end,
+inline const unsigned char* scan_short_body(const unsigned char* p, const unsigned char* end,
                                      unsigned char quote) {
+  const char q = static_cast<char>(quote);
   for (;;) {
-    while (p != end && !has_flag(*p, SHORT_STRING_STOP)) ++p;
+    p = find_any_of(p, end, q, '\\', '\n', '\r');
     if (p == end) return end;
-    const unsigned char byte = *p;
-    if (byte == quote) return p + 1;
-    if (byte == '\\') {
-      p = skip_escape(p, end);
-    } else if (byte == '\n' || byte == '\r') {
-      return p;  // the break itself is not part of the literal
-    } else {
-      ++p;  // the other quote character
-    }
+    if (*p == quote) return p + 1;
+    if (*p != '\\') return p;  // a line break ends the literal before it
+    p = skip_escape(p, end);
   }
 }
 
-const unsigned char* scan_long_body(const unsigned char* p, const unsigned char* end,
+inline const unsigned char* scan_long_body(const unsigned char* p, const unsigned char* end,
                                     unsigned char quote) {
+  const char q = static_cast<char>(quote);
   for (;;) {
-    while (p != end && !has_flag(*p, LONG_STRING_STOP)) ++p;
+    p = find_any_of(p, end, q, '\\', q, q);
     if (p == end) return end;
-    if (*p == quote) {
-      if (end - p >= 3 && p[1] == quote && p[2] == quote) return p + 3;
-      ++p;
-    } else if (*p == '\\') {
+    if (*p == '\\') {
       p = skip_escape(p, end);
+    } else if (end - p >= 3 && p[1] == quote && p[2] == quote) {
+      return p + 3;
     } else {
       ++p;
     }
   }
 }
 
-}  // namespace
-
-std::optional<std::size_t> string_literal_prefix(const Cursor& cursor) {
+// Prefix length (0, 1 or 2) when a string or bytes literal starts here.
+inline std::optional<std::size_t> string_literal_prefix(const Cursor& cursor) {
   const unsigned char first = cursor.first();
   if (is_quote(first)) return 0;
   const unsigned char lower = ascii_lower(first);
@@ -80,7 +76,9 @@ std::optional<std::size_t> string_literal_prefix(const Cursor& cursor) {
   return std::nullopt;
 }
 
-void scan_string_literal(Cursor& cursor, std::size_t prefix_length) {
+// Consumes the prefix, the opening quote(s) and the body up to and
+// including the closing delimiter, the end of the line or the end of text.
+inline void scan_string_literal(Cursor& cursor, std::size_t prefix_length) {
   cursor.bump(prefix_length);
   const unsigned char quote = cursor.first();
   const bool triple =
