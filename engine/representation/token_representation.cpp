@@ -1,5 +1,6 @@
 #include "representation/token_representation.hpp"
 
+#include <array>
 #include <utility>
 
 #include "lexer/lexer.hpp"
@@ -26,10 +27,17 @@ Result<TokenRepresentation, RepresentationError> build_token_sequence(std::strin
   // the ones between are never looked up.
   const std::size_t kept = n < SEQUENCE_LENGTH ? n : SEQUENCE_LENGTH;
   const std::size_t tail_shift = n > SEQUENCE_LENGTH ? n - SEQUENCE_LENGTH : 0;
+  // Identifiers and literals all share their class's key: look those up once.
+  // Other kinds keep 0 here, which no lookup gives (ids 0 and 1 are never entries).
+  std::array<std::uint8_t, TOKEN_KIND_COUNT> class_ids{};
+  for (TokenKind kind : {TokenKind::Identifier, TokenKind::Number, TokenKind::String}) {
+    class_ids[static_cast<std::size_t>(kind)] = vocabulary_token_id(table, vocabulary_key({}, Token{0, 0, kind}));
+  }
   std::uint64_t unknown = 0;
   for (std::size_t j = 0; j < kept; ++j) {
     const Token& token = tokens[j < HEAD_TOKENS ? j : j + tail_shift];
-    const std::uint8_t id = vocabulary_token_id(table, vocabulary_key(source, token));
+    const std::uint8_t class_id = class_ids[static_cast<std::size_t>(token.kind)];
+    const std::uint8_t id = class_id != 0 ? class_id : vocabulary_token_id(table, vocabulary_key(source, token));
     representation.token_ids[j] = id;
     unknown += id == UNK_ID ? 1 : 0;
   }

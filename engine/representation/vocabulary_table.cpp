@@ -49,12 +49,23 @@ std::optional<VocabularyDigest> digest_entries(const std::vector<VocabularyEntry
   return hasher.finish();
 }
 
-// Short keys are packed into one zero-filled integer; with the length beside
-// it the pair names the key exactly.
+// Short keys are packed into one integer; with the length beside it the pair
+// names the key exactly, since for each length every byte lands in the
+// integer: 1 to 3 bytes from first, middle and last; 4 to 8 bytes from two
+// overlapping four-byte loads.
+std::uint32_t load_u32(const char* at) noexcept {
+  std::uint32_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
 std::uint64_t pack_short_key(std::string_view key) noexcept {
-  std::uint64_t packed = 0;
-  std::memcpy(&packed, key.data(), key.size());
-  return packed;
+  const char* at = key.data();
+  const std::size_t n = key.size();
+  if (n >= 4) return load_u32(at) | (std::uint64_t{load_u32(at + n - 4)} << 32);
+  return std::uint64_t{static_cast<unsigned char>(at[0])} |
+         (std::uint64_t{static_cast<unsigned char>(at[n / 2])} << 8) |
+         (std::uint64_t{static_cast<unsigned char>(at[n - 1])} << 16);
 }
 
 std::size_t short_key_slot(std::uint64_t packed, std::size_t length) noexcept {
@@ -123,7 +134,12 @@ Result<VocabularyTable, VocabularyFailure> build_vocabulary_table(std::vector<Vo
     return compare_token_bytes(list[a].token, list[b].token) < 0;
   });
 
+  table.single_byte_ids_.fill(UNK_ID);
   for (const VocabularyEntry& entry : list) {
+    if (entry.token.size() == 1) {
+      table.single_byte_ids_[static_cast<unsigned char>(entry.token[0])] = entry.id;
+      continue;
+    }
     if (entry.token.size() > VocabularyTable::SHORT_KEY_BYTES) continue;
     const std::uint64_t packed = pack_short_key(entry.token);
     std::size_t slot = short_key_slot(packed, entry.token.size());
@@ -155,6 +171,7 @@ const VocabularyEntry* vocabulary_lookup(const VocabularyTable& table, std::stri
 }
 
 std::uint8_t vocabulary_token_id(const VocabularyTable& table, std::string_view key) noexcept {
+  if (key.size() == 1) return table.single_byte_ids_[static_cast<unsigned char>(key[0])];
   if (key.size() > VocabularyTable::SHORT_KEY_BYTES) {
     const VocabularyEntry* entry = vocabulary_lookup(table, key);
     return entry != nullptr ? entry->id : UNK_ID;

@@ -55,8 +55,9 @@ class VocabularyTable {
   std::span<const std::uint8_t> index() const noexcept { return index_; }
   const VocabularyDigest& digest() const noexcept { return digest_; }
 
-  // Keys of up to this many bytes are answered from a hash of packed keys
-  // instead of the binary search; the answer is the same.
+  // Keys of one byte are answered from a table of all 256, keys of up to
+  // SHORT_KEY_BYTES from a hash of packed keys, longer ones by the binary
+  // search; every path gives what the binary search gives.
   static constexpr std::size_t SHORT_KEY_BYTES = 8;
   static constexpr std::size_t SHORT_KEY_SLOTS = 256;
 
@@ -66,7 +67,7 @@ class VocabularyTable {
   friend std::uint8_t vocabulary_token_id(const VocabularyTable& table, std::string_view key) noexcept;
 
   struct ShortKeySlot {
-    std::uint64_t packed = 0;  // the key's bytes, zero-filled
+    std::uint64_t packed = 0;  // the key's bytes, packed
     std::uint8_t length = 0;   // 0 marks an empty slot (keys are never empty)
     std::uint8_t id = 0;
   };
@@ -77,6 +78,7 @@ class VocabularyTable {
   std::vector<std::uint8_t> index_;
   VocabularyDigest digest_{};
   std::array<ShortKeySlot, SHORT_KEY_SLOTS> short_keys_{};
+  std::array<std::uint8_t, 256> single_byte_ids_{};  // UNK_ID where no entry
 };
 
 // Takes ownership of the decoded entries and checks ids, token lengths,
