@@ -14,15 +14,15 @@
 namespace tessor {
 namespace {
 
-EngineError artifact_read_error(BoundedReadFailure&& failure) noexcept {
+ModelError artifact_read_reason(BoundedReadFailure&& failure) noexcept {
   if (auto* io = std::get_if<PlatformIoError>(&failure)) {
-    return EngineError::artifact(ModelError::io_failure(std::move(*io)));
+    return ModelError::io_failure(std::move(*io));
   }
   if (auto* over = std::get_if<ReadLimitExceeded>(&failure)) {
-    return EngineError::artifact(ModelError::limit_exceeded(LIMIT_QUANTITY_ARTIFACT_BYTES, over->limit, over->count));
+    return ModelError::limit_exceeded(LIMIT_QUANTITY_ARTIFACT_BYTES, over->limit, over->count);
   }
   const auto& refused = std::get<AllocationRequest>(failure);
-  return EngineError::artifact(ModelError::allocation_failed(refused.size, refused.alignment));
+  return ModelError::allocation_failed(refused.size, refused.alignment);
 }
 
 EngineError vocabulary_read_error(BoundedReadFailure&& failure) noexcept {
@@ -45,7 +45,7 @@ Result<std::vector<std::uint8_t>, EngineError> read_artifact_file(const Deployme
   }
   auto bytes = bounded_read(detail::checked_value(source), manifest.artifact_bytes);
   if (!bytes.ok()) {
-    return fail(artifact_read_error(detail::checked_error(bytes)));
+    return fail(EngineError::artifact(artifact_read_reason(detail::checked_error(bytes))));
   }
   return std::move(detail::checked_value(bytes));
 }
