@@ -2,13 +2,15 @@
 // Keyword test. Keywords are at most eight bytes, so each text packs into
 // one 64-bit key, big-endian and zero-padded: comparing keys is comparing
 // the texts in byte order (identifiers hold no NUL), a proper prefix first.
-// The binary search runs over the packed copy of the sorted table, narrowed
-// to the entries that share the identifier's first byte; a first byte and
-// length that no keyword has are rejected before any search.
+// The sorted table is split by first byte into buckets of eight keys, padded
+// with a key above every text, and each bucket is binary searched in three
+// fixed, branch-free steps.
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "lexer/lexer.hpp"
 
@@ -18,8 +20,11 @@ static_assert(std::is_sorted(PYTHON_KEYWORDS.begin(), PYTHON_KEYWORDS.end()),
               "keyword lookup relies on byte order");
 
 inline constexpr std::size_t LONGEST_KEYWORD = 8;
+inline constexpr std::size_t BUCKET_SIZE = 8;
+inline constexpr std::uint64_t ABOVE_EVERY_KEY = ~std::uint64_t{0};
 
-constexpr std::uint64_t pack(std::string_view text) {
+// `text` holds at most LONGEST_KEYWORD bytes.
+constexpr std::uint64_t pack_keyword(std::string_view text) {
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < LONGEST_KEYWORD; ++i) {
     key = (key << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
@@ -27,48 +32,92 @@ constexpr std::uint64_t pack(std::string_view text) {
   return key;
 }
 
-struct Bucket {
-  std::uint8_t begin = 0;    // entries [begin, end) of PYTHON_KEYWORDS
-  std::uint8_t end = 0;
-  std::uint16_t lengths = 0;  // bit n: some entry has n bytes
-};
+using KeywordBucket = std::array<std::uint64_t, BUCKET_SIZE>;
 
 struct KeywordIndex {
-  std::array<std::uint64_t, PYTHON_KEYWORDS.size()> keys{};
-  std::array<Bucket, 128> buckets{};
+  // Bucket 0 holds no keyword; first bytes that begin none map to it.
+  std::array<KeywordBucket, 32> buckets{};
+  std::array<std::uint8_t, 128> bucket_of{};
 };
 
-constexpr KeywordIndex make_index() {
+constexpr KeywordIndex make_keyword_index() {
   KeywordIndex index{};
-  for (std::size_t i = 0; i < PYTHON_KEYWORDS.size(); ++i) {
-    const std::string_view keyword = PYTHON_KEYWORDS[i];
-    index.keys[i] = pack(keyword);
-    Bucket& bucket = index.buckets[static_cast<unsigned char>(keyword[0])];
-    if (bucket.begin == bucket.end) bucket.begin = static_cast<std::uint8_t>(i);
-    bucket.end = static_cast<std::uint8_t>(i + 1);
-    bucket.lengths = static_cast<std::uint16_t>(bucket.lengths | (1u << keyword.size()));
+  for (KeywordBucket& bucket : index.buckets) bucket.fill(ABOVE_EVERY_KEY);
+  std::size_t used = 1;
+  std::array<std::size_t, 32> filled{};
+  for (const std::string_view keyword : PYTHON_KEYWORDS) {
+    const auto first = static_cast<unsigned char>(keyword[0]);
+    if (index.bucket_of[first] == 0) index.bucket_of[first] = static_cast<std::uint8_t>(used++);
+    const std::size_t b = index.bucket_of[first];
+    // Table order is kept: keys go into their bucket in ascending order.
+    index.buckets[b][filled[b]++] = pack_keyword(keyword);
   }
   return index;
 }
 
-inline constexpr KeywordIndex KEYWORD_INDEX = make_index();
+inline constexpr KeywordIndex KEYWORD_INDEX = make_keyword_index();
 
-constexpr bool keys_are_sorted() {
-  for (std::size_t i = 1; i < KEYWORD_INDEX.keys.size(); ++i) {
-    if (KEYWORD_INDEX.keys[i - 1] >= KEYWORD_INDEX.keys[i]) return false;
+constexpr bool keyword_index_is_sound() {
+  std::array<std::size_t, 32> counts{};
+  for (const std::string_view keyword : PYTHON_KEYWORDS) {
+    if (keyword.size() > LONGEST_KEYWORD) return false;
+    ++counts[KEYWORD_INDEX.bucket_of[static_cast<unsigned char>(keyword[0])]];
+  }
+  // Every bucket keeps its last slot as padding, so a search never runs off.
+  for (const std::size_t count : counts) {
+    if (count >= BUCKET_SIZE) return false;
   }
   return true;
 }
-static_assert(keys_are_sorted(), "packed keys must keep the table's order");
+static_assert(keyword_index_is_sound(), "keyword buckets overflow");
 
-inline bool is_keyword(std::string_view text) {
+// Index of the first key not below `key` in a bucket (at most 7: the last
+// slot is padding above every key).
+constexpr std::size_t lower_bound_in_bucket(const KeywordBucket& keys, std::uint64_t key) {
+  std::size_t base = 0;
+  for (std::size_t half = BUCKET_SIZE / 2; half > 1; half /= 2) {
+    base = keys[base + half] < key ? base + half : base;
+  }
+  base = keys[base + 1] < key ? base + 1 : base;
+  return base + (keys[base] < key ? 1 : 0);
+}
+
+constexpr bool is_keyword(std::string_view text) {
   if (text.empty() || text.size() > LONGEST_KEYWORD) return false;
   const auto first = static_cast<unsigned char>(text[0]);
-  if (first >= KEYWORD_INDEX.buckets.size()) return false;
-  const Bucket bucket = KEYWORD_INDEX.buckets[first];
-  if ((bucket.lengths & (1u << text.size())) == 0) return false;
-  const std::uint64_t key = pack(text);
-  return std::binary_search(KEYWORD_INDEX.keys.begin() + bucket.begin, KEYWORD_INDEX.keys.begin() + bucket.end, key);
+  if (first >= KEYWORD_INDEX.bucket_of.size()) return false;
+  const KeywordBucket& bucket = KEYWORD_INDEX.buckets[KEYWORD_INDEX.bucket_of[first]];
+  const std::uint64_t key = pack_keyword(text);
+  return bucket[lower_bound_in_bucket(bucket, key)] == key;
 }
+
+inline std::uint64_t byte_swap(std::uint64_t value) {
+#if defined(_MSC_VER) && !defined(__clang__)
+  return _byteswap_uint64(value);
+#else
+  return __builtin_bswap64(value);
+#endif
+}
+
+// is_keyword for an identifier of `length` (>= 1) bytes at `at` that has at
+// least eight bytes readable from `at`: one load, no byte loop, and no
+// branch on the outcome.
+inline bool is_keyword_at(const unsigned char* at, std::size_t length) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = byte_swap(word);
+  const std::size_t kept = length < LONGEST_KEYWORD ? length : LONGEST_KEYWORD;
+  const std::uint64_t key = word & (ABOVE_EVERY_KEY << (8 * (LONGEST_KEYWORD - kept)));
+  const KeywordBucket& bucket = KEYWORD_INDEX.buckets[KEYWORD_INDEX.bucket_of[at[0] & 0x7Fu]];
+  return (bucket[lower_bound_in_bucket(bucket, key)] == key) & (length <= LONGEST_KEYWORD);
+}
+
+constexpr bool finds_every_keyword() {
+  for (const std::string_view keyword : PYTHON_KEYWORDS) {
+    if (!is_keyword(keyword)) return false;
+  }
+  return true;
+}
+static_assert(finds_every_keyword());
 
 }  // namespace tessor::lexer_detail

@@ -41,7 +41,7 @@ class TokenWriter {
 
   bool push(Token token) {
     if (tokens_.size() == tokens_.capacity() && !grow()) return false;
-    tokens_.push_back(token);
+    tokens_.push_back(token);  // within capacity: cannot throw
     return true;
   }
 
@@ -101,9 +101,12 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
       } else {
         cursor.bump();
         lexer_detail::scan_identifier_tail(cursor);
-        kind = lexer_detail::is_keyword(source.substr(start, cursor.offset() - start))
-                   ? TokenKind::Keyword
-                   : TokenKind::Identifier;
+        const std::size_t length = cursor.offset() - start;
+        const bool keyword =
+            source.size() - start >= 8
+                ? lexer_detail::is_keyword_at(cursor.position() - length, length)
+                : lexer_detail::is_keyword(source.substr(start, length));
+        kind = keyword ? TokenKind::Keyword : TokenKind::Identifier;
       }
     } else if (lead == Lead::Bracket) {
       cursor.bump();
@@ -128,14 +131,19 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
           lexer_detail::scan_number(cursor);
           kind = TokenKind::Number;
           break;
-        case Lead::Point:
-          if (lexer_detail::is_decimal_digit(cursor.second())) {
+        case Lead::Point: {
+          const unsigned char next = cursor.second();
+          if (lexer_detail::is_decimal_digit(next)) {
             lexer_detail::scan_number(cursor);
             kind = TokenKind::Number;
+          } else if (next == '.') {
+            kind = lexer_detail::scan_operator_or_other(cursor);  // maybe the ellipsis
           } else {
-            kind = lexer_detail::scan_operator_or_other(cursor);
+            cursor.bump();
+            kind = TokenKind::Delimiter;
           }
           break;
+        }
         case Lead::NonAscii: {
           const auto first = lexer_detail::decode_code_point(cursor.position(), cursor.remaining());
           cursor.bump(first.length);
