@@ -1,0 +1,51 @@
+#!/usr/bin/python3
+"""Trains the shipped model: corpus -> pairs -> training -> E10.bin + vocabulary.json.
+
+Run with Debian's interpreter (/usr/bin/python3 with python3-numpy):
+
+  /usr/bin/python3 tools/model/train_model.py --tool build/release/tools/model/tessor_model_tool \\
+      --work build/model-work --out resources/models --constants app/src/deployment_constants.hpp
+
+The same command on the same corpus writes byte-identical files.
+"""
+
+import argparse
+import os
+import sys
+
+# Single-threaded BLAS: the few matrix products then sum in one fixed order.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
+os.environ.setdefault("OMP_NUM_THREADS", "1")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from tessor_training import corpus  # noqa: E402
+from tessor_training.engine_bridge import EngineTool  # noqa: E402
+from tessor_training.pipeline import evaluate_work, run  # noqa: E402
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tool", required=True, help="path of the built tessor_model_tool")
+    parser.add_argument("--work", required=True, help="work folder for the corpus, pairs and reports")
+    parser.add_argument("--out", help="folder that receives E10.bin and vocabulary.json")
+    parser.add_argument("--constants", help="header whose EXPECTED_ARTIFACT_SHA256 is set to the new digest")
+    parser.add_argument("--corpus-root", default=corpus.CORPUS_ROOT)
+    parser.add_argument("--max-files", type=int, help="use an evenly spread slice of the corpus (quick runs)")
+    parser.add_argument("--train-pairs", type=int, default=80000)
+    parser.add_argument("--eval-pairs", type=int, default=6000, help="pairs each for validation and test")
+    parser.add_argument("--max-epochs", type=int, default=30)
+    parser.add_argument("--seed", type=int, default=20261130)
+    parser.add_argument("--workers", type=int, default=8, help="processes for the pair generator")
+    parser.add_argument("--dolos-scores", help="scores from tools/dolos-eval, merged into the evaluation")
+    parser.add_argument("--evaluate-only", action="store_true",
+                        help="evaluate the work folder's model again (for example with Dolos scores added)")
+    args = parser.parse_args()
+    if args.evaluate_only:
+        evaluate_work(args, EngineTool(args.tool))
+    else:
+        run(args)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
