@@ -1,0 +1,11 @@
+#include "app/src/command_answer.hpp"
+
+namespace tessor {
+
+CommandAnswer finish_answer(JsonWriter& writer) {
+  JsonDocument document = writer.finish();
+  if (!document.ok()) return CommandAnswer::failure(app_errors::INTERNAL);
+  return CommandAnswer::success(std::move(document).text());
+}
+
+}  // namespace tessor

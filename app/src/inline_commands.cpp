@@ -1,0 +1,25 @@
+#include "app/src/inline_commands.hpp"
+
+#include "app/src/deployment_info.hpp"
+#include "representation/result_access.hpp"
+
+namespace tessor {
+
+CommandAnswer engine_info(const AppState& state) {
+  const LoadedEngine* engine = state.loaded_engine();
+  if (engine == nullptr) return CommandAnswer::failure(setup_failure(state));
+  JsonWriter writer;
+  serialize_deployment_info(describe_deployment(*engine), writer);
+  return finish_answer(writer);
+}
+
+CommandAnswer clear_analysis(AppState& state, std::string_view analysis_id) {
+  auto locked = try_lock_store(state);
+  if (!locked) return CommandAnswer::failure(detail::checked_error(locked));
+  StoreLock& store = detail::checked_value(locked);
+  if (store->current && store->current->record.analysis_id == analysis_id) store->current.reset();
+  store.release();
+  return CommandAnswer::success("null");
+}
+
+}  // namespace tessor
