@@ -11,7 +11,9 @@
 
 namespace tessor {
 
-inline constexpr std::string_view ARTIFACT_MAGIC = "TESSORML";
+// Bytes, not a string_view: a pointer to a string literal in a header
+// constant may name a different copy of the literal in each translation unit.
+inline constexpr std::array<std::uint8_t, 8> ARTIFACT_MAGIC = {'T', 'E', 'S', 'S', 'O', 'R', 'M', 'L'};
 inline constexpr std::uint32_t ARTIFACT_FORMAT_VERSION = 1;
 inline constexpr std::uint32_t ARTIFACT_HEADER_REVISION = 1;
 inline constexpr std::uint32_t ARTIFACT_SCHEMA_REVISION = 1;

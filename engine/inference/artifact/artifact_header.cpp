@@ -54,7 +54,7 @@ void encode_artifact_header(const ArtifactHeader& h, std::span<std::uint8_t, ART
 
 ArtifactHeader valid_artifact_header(const ArtifactKind& kind) noexcept {
   ArtifactHeader h;
-  std::copy(ARTIFACT_MAGIC.begin(), ARTIFACT_MAGIC.end(), h.magic.begin());
+  h.magic = ARTIFACT_MAGIC;
   h.format_version = ARTIFACT_FORMAT_VERSION;
   h.header_revision = ARTIFACT_HEADER_REVISION;
   h.schema_revision = ARTIFACT_SCHEMA_REVISION;

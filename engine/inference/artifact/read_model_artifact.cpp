@@ -21,7 +21,7 @@ bool is_zero(const Sha256Digest& digest) noexcept {
 
 // Steps that only look at the header, in the order the format fixes.
 std::optional<ModelError> check_header(const ArtifactHeader& h, ArtifactLimits limits) noexcept {
-  if (!std::equal(h.magic.begin(), h.magic.end(), ARTIFACT_MAGIC.begin(), ARTIFACT_MAGIC.end())) {
+  if (h.magic != ARTIFACT_MAGIC) {
     return ModelError::bad_magic();
   }
   if (h.format_version != ARTIFACT_FORMAT_VERSION) {

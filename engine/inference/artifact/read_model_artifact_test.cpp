@@ -52,7 +52,7 @@ TEST(ReadModelArtifact, ValidArtifactGivesTheModelItWasWrittenFrom) {
 }
 
 TEST(ReadModelArtifact, SchemaFingerprintIsTheDigestOfItsMessage) {
-  const auto message = schema_fingerprint_message();
+  const auto& message = SCHEMA_FINGERPRINT_MESSAGE;
   ASSERT_EQ(message.size(), 92u);
   EXPECT_EQ(sha256(message), std::optional<Sha256Digest>(schema_fingerprint()));
 }

@@ -43,6 +43,9 @@ constexpr std::array<std::uint8_t, SCHEMA_MESSAGE_BYTES> schema_fingerprint_mess
   return message;
 }
 
+// Built at compile time, so no run-time code walks the texts above.
+inline constexpr std::array<std::uint8_t, SCHEMA_MESSAGE_BYTES> SCHEMA_FINGERPRINT_MESSAGE = schema_fingerprint_message();
+
 // SHA-256 of schema_fingerprint_message(). Kept as a constant so reading a
 // header never depends on the hash library; a test proves the two agree.
 inline constexpr Sha256Digest SCHEMA_FINGERPRINT = {
