@@ -26,41 +26,61 @@ struct Sums {
   __m256 v[GROUPS];
 };
 
-TESSOR_AVX2_INLINE void add_term(const float* term, float xa, float xb, Sums& a, Sums& b) {
-  const __m256 va = _mm256_set1_ps(xa);
-  const __m256 vb = _mm256_set1_ps(xb);
-  for (std::size_t g = 0; g < GROUPS; ++g) {
-    const __m256 w = _mm256_load_ps(term + 8 * g);
-    a.v[g] = _mm256_add_ps(a.v[g], _mm256_mul_ps(w, va));
-    b.v[g] = _mm256_add_ps(b.v[g], _mm256_mul_ps(w, vb));
-  }
-}
+// One term for both windows: the weights of 8 filters per register, the
+// window's embedding value broadcast.
+#define TESSOR_TERM(w, xa, xb)                                      \
+  do {                                                              \
+    const __m256 w0 = _mm256_load_ps(w);                            \
+    const __m256 w1 = _mm256_load_ps((w) + 8);                      \
+    const __m256 w2 = _mm256_load_ps((w) + 16);                     \
+    const __m256 w3 = _mm256_load_ps((w) + 24);                     \
+    const __m256 va = _mm256_broadcast_ss(xa);                      \
+    const __m256 vb = _mm256_broadcast_ss(xb);                      \
+    a0 = _mm256_add_ps(a0, _mm256_mul_ps(w0, va));                  \
+    a1 = _mm256_add_ps(a1, _mm256_mul_ps(w1, va));                  \
+    a2 = _mm256_add_ps(a2, _mm256_mul_ps(w2, va));                  \
+    a3 = _mm256_add_ps(a3, _mm256_mul_ps(w3, va));                  \
+    b0 = _mm256_add_ps(b0, _mm256_mul_ps(w0, vb));                  \
+    b1 = _mm256_add_ps(b1, _mm256_mul_ps(w1, vb));                  \
+    b2 = _mm256_add_ps(b2, _mm256_mul_ps(w2, vb));                  \
+    b3 = _mm256_add_ps(b3, _mm256_mul_ps(w3, vb));                  \
+  } while (false)
 
-// Filter sums of the windows at `pa` and `pb`, bias included.
+// Filter sums of the windows whose ids start at `pa` and `pb`, bias included.
+// Named registers, because GCC keeps arrays of sums in memory; and a rolled
+// channel loop, because the fully unrolled body is too large for the
+// decoded-instruction cache and starves the adders.
 TESSOR_AVX2_INLINE void window_pair(const TermMajorWeights& weights, const float* embedding, const float* bias,
                                     const std::uint8_t* pa, const std::uint8_t* pb, Sums& a, Sums& b) {
-  const float* a0 = embedding + EMBEDDING_WIDTH * pa[0];
-  const float* a1 = embedding + EMBEDDING_WIDTH * pa[1];
-  const float* a2 = embedding + EMBEDDING_WIDTH * pa[2];
-  const float* b0 = embedding + EMBEDDING_WIDTH * pb[0];
-  const float* b1 = embedding + EMBEDDING_WIDTH * pb[1];
-  const float* b2 = embedding + EMBEDDING_WIDTH * pb[2];
-  for (std::size_t g = 0; g < GROUPS; ++g) {
-    a.v[g] = _mm256_setzero_ps();
-    b.v[g] = _mm256_setzero_ps();
-  }
-#pragma GCC unroll 16
+  const float* a_0 = embedding + EMBEDDING_WIDTH * pa[0];
+  const float* a_1 = embedding + EMBEDDING_WIDTH * pa[1];
+  const float* a_2 = embedding + EMBEDDING_WIDTH * pa[2];
+  const float* b_0 = embedding + EMBEDDING_WIDTH * pb[0];
+  const float* b_1 = embedding + EMBEDDING_WIDTH * pb[1];
+  const float* b_2 = embedding + EMBEDDING_WIDTH * pb[2];
+  __m256 a0 = _mm256_setzero_ps(), a1 = _mm256_setzero_ps(), a2 = _mm256_setzero_ps(), a3 = _mm256_setzero_ps();
+  __m256 b0 = _mm256_setzero_ps(), b1 = _mm256_setzero_ps(), b2 = _mm256_setzero_ps(), b3 = _mm256_setzero_ps();
+#pragma GCC unroll 1
   for (std::size_t c = 0; c < EMBEDDING_WIDTH; ++c) {
-    add_term(weights.values[3 * c + 0], a0[c], b0[c], a, b);
-    add_term(weights.values[3 * c + 1], a1[c], b1[c], a, b);
-    add_term(weights.values[3 * c + 2], a2[c], b2[c], a, b);
+    TESSOR_TERM(weights.values[3 * c + 0], a_0 + c, b_0 + c);
+    TESSOR_TERM(weights.values[3 * c + 1], a_1 + c, b_1 + c);
+    TESSOR_TERM(weights.values[3 * c + 2], a_2 + c, b_2 + c);
   }
-  for (std::size_t g = 0; g < GROUPS; ++g) {
-    const __m256 bg = _mm256_loadu_ps(bias + 8 * g);
-    a.v[g] = _mm256_add_ps(a.v[g], bg);
-    b.v[g] = _mm256_add_ps(b.v[g], bg);
-  }
+  const __m256 bias0 = _mm256_loadu_ps(bias);
+  const __m256 bias1 = _mm256_loadu_ps(bias + 8);
+  const __m256 bias2 = _mm256_loadu_ps(bias + 16);
+  const __m256 bias3 = _mm256_loadu_ps(bias + 24);
+  a.v[0] = _mm256_add_ps(a0, bias0);
+  a.v[1] = _mm256_add_ps(a1, bias1);
+  a.v[2] = _mm256_add_ps(a2, bias2);
+  a.v[3] = _mm256_add_ps(a3, bias3);
+  b.v[0] = _mm256_add_ps(b0, bias0);
+  b.v[1] = _mm256_add_ps(b1, bias1);
+  b.v[2] = _mm256_add_ps(b2, bias2);
+  b.v[3] = _mm256_add_ps(b3, bias3);
 }
+
+#undef TESSOR_TERM
 
 // Bit f set when filter f's sum is infinite or NaN (all exponent bits set).
 TESSOR_AVX2_INLINE std::uint32_t non_finite_filters(const Sums& s) {
