@@ -29,19 +29,27 @@ class [[nodiscard]] Result {
   bool ok() const noexcept { return state_.index() == 0; }
   explicit operator bool() const noexcept { return ok(); }
 
-  T& value() & { return *std::get_if<0>(&state_); }
-  const T& value() const& { return *std::get_if<0>(&state_); }
-  T&& value() && { return std::move(*std::get_if<0>(&state_)); }
-  T* operator->() { return std::get_if<0>(&state_); }
-  const T* operator->() const { return std::get_if<0>(&state_); }
+  // Calling value() on a failure, or error() on a success, is a programming
+  // error; the checks below also tell the optimiser the pointer is never null.
+  T& value() & { return *checked(std::get_if<0>(&state_)); }
+  const T& value() const& { return *checked(std::get_if<0>(&state_)); }
+  T&& value() && { return std::move(*checked(std::get_if<0>(&state_))); }
+  T* operator->() { return checked(std::get_if<0>(&state_)); }
+  const T* operator->() const { return checked(std::get_if<0>(&state_)); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
 
-  E& error() & { return *std::get_if<1>(&state_); }
-  const E& error() const& { return *std::get_if<1>(&state_); }
-  E&& error() && { return std::move(*std::get_if<1>(&state_)); }
+  E& error() & { return *checked(std::get_if<1>(&state_)); }
+  const E& error() const& { return *checked(std::get_if<1>(&state_)); }
+  E&& error() && { return std::move(*checked(std::get_if<1>(&state_))); }
 
  private:
+  template <class P>
+  static P* checked(P* p) noexcept {
+    if (p == nullptr) __builtin_trap();
+    return p;
+  }
+
   std::variant<T, E> state_;
 };
 

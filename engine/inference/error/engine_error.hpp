@@ -114,7 +114,7 @@ class EngineError {
 
 // Releases an error and whatever its detail owns.
 inline void drop_engine_error(EngineError&& error) noexcept {
-  EngineError released(std::move(error));
+  [[maybe_unused]] EngineError released(std::move(error));
 }
 
 }  // namespace tessor

@@ -28,8 +28,16 @@ class PlatformIoError {
     return PlatformIoError(kind, 0, message);
   }
 
-  PlatformIoError(PlatformIoError&&) noexcept = default;
-  PlatformIoError& operator=(PlatformIoError&&) noexcept = default;
+  // Written out rather than defaulted: a trivially copyable type moved through
+  // std::optional and std::variant draws false maybe-uninitialized warnings.
+  PlatformIoError(PlatformIoError&& other) noexcept
+      : kind_(other.kind_), errno_(other.errno_), message_(other.message_) {}
+  PlatformIoError& operator=(PlatformIoError&& other) noexcept {
+    kind_ = other.kind_;
+    errno_ = other.errno_;
+    message_ = other.message_;
+    return *this;
+  }
   PlatformIoError(const PlatformIoError&) = delete;
   PlatformIoError& operator=(const PlatformIoError&) = delete;
 
