@@ -1,0 +1,144 @@
+#pragma once
+// TaskRuntime: the host's pool of blocking threads. A command hands it a body
+// and a completion; the body runs on one of the pool's threads and the
+// completion receives its outcome there, exactly once:
+//   - the body's value;
+//   - TaskFailure::body_failed when the body threw (std::bad_alloc included);
+//     the body's stack has been unwound by then, so its guards have run;
+//   - TaskFailure::cancelled when the pool shut down before the body ran (the
+//     completion then runs on the thread that shut the pool down, or on the
+//     submitting thread when the pool had already shut down).
+// Shutting down lets running bodies finish, cancels queued ones and joins.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace shell {
+
+enum class TaskFailure : std::uint8_t {
+  body_failed,
+  cancelled,
+};
+
+template <class T>
+class TaskOutcome {
+ public:
+  TaskOutcome(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  TaskOutcome(TaskFailure failure) : state_(std::in_place_index<1>, failure) {}
+
+  bool completed() const noexcept { return state_.index() == 0; }
+  T& value() & { return std::get<0>(state_); }
+  T&& value() && { return std::move(std::get<0>(state_)); }
+  TaskFailure failure() const { return std::get<1>(state_); }
+
+ private:
+  std::variant<T, TaskFailure> state_;
+};
+
+// A body that returns nothing completes with std::monostate.
+template <class Body>
+using BodyResult = std::conditional_t<std::is_void_v<std::invoke_result_t<Body&>>, std::monostate,
+                                      std::invoke_result_t<Body&>>;
+
+class BlockingJob {
+ public:
+  virtual ~BlockingJob() = default;
+  virtual void run() noexcept = 0;
+  virtual void cancel() noexcept = 0;
+};
+
+template <class Body, class Done>
+class BodyJob final : public BlockingJob {
+ public:
+  using Result = BodyResult<Body>;
+  BodyJob(Body body, Done done) : body_(std::move(body)), done_(std::move(done)) {}
+
+  void run() noexcept override {
+    std::optional<Result> result;
+    try {
+      if constexpr (std::is_void_v<std::invoke_result_t<Body&>>) {
+        std::invoke(body_);
+        result.emplace();
+      } else {
+        result.emplace(std::invoke(body_));
+      }
+    } catch (...) {
+    }
+    finish(result ? TaskOutcome<Result>(std::move(*result)) : TaskOutcome<Result>(TaskFailure::body_failed));
+  }
+
+  void cancel() noexcept override { finish(TaskOutcome<Result>(TaskFailure::cancelled)); }
+
+ private:
+  void finish(TaskOutcome<Result> outcome) noexcept {
+    try {
+      std::invoke(done_, std::move(outcome));
+    } catch (...) {
+      // A completion that throws loses its answer; a responder it held
+      // answers for it when it is destroyed.
+    }
+  }
+
+  Body body_;
+  Done done_;
+};
+
+class TaskRuntime {
+ public:
+  static constexpr std::size_t DEFAULT_BLOCKING_THREADS = 4;
+
+  // Null when the threads cannot be started (those already started are joined).
+  static std::unique_ptr<TaskRuntime> start(std::size_t blocking_threads = DEFAULT_BLOCKING_THREADS);
+
+  TaskRuntime(const TaskRuntime&) = delete;
+  TaskRuntime& operator=(const TaskRuntime&) = delete;
+  ~TaskRuntime() { shutdown(); }
+
+  // `body()` runs on a pool thread, then `done(TaskOutcome<R>)`. Both are
+  // moved into the pool, so they may hold move-only values (a Responder).
+  // Throws only std::bad_alloc, when the job cannot be queued; `body` and
+  // `done` are then destroyed without being called.
+  template <class Body, class Done>
+  void run_blocking(Body body, Done done) {
+    submit(std::make_unique<BodyJob<Body, Done>>(std::move(body), std::move(done)));
+  }
+
+  // Safe from any thread, a pool thread included (that thread is then left
+  // to finish its body and end on its own). The first call joins the other
+  // threads; later calls return at once.
+  void shutdown() noexcept;
+
+  std::size_t thread_count() const noexcept { return thread_count_; }
+
+ private:
+  // Shared with every pool thread, so a thread left running after shutdown
+  // never touches a destroyed runtime.
+  struct Queue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::unique_ptr<BlockingJob>> jobs;
+    bool stopping = false;
+    bool joining = false;
+  };
+
+  TaskRuntime() : queue_(std::make_shared<Queue>()) {}
+  void submit(std::unique_ptr<BlockingJob> job);
+  static void work(const std::shared_ptr<Queue>& queue) noexcept;
+
+  std::shared_ptr<Queue> queue_;
+  std::vector<std::thread> threads_;
+  std::size_t thread_count_ = 0;
+};
+
+}  // namespace shell
