@@ -23,12 +23,17 @@ shell::Disposition engine_info_entry(shell::Invocation& invocation);
 shell::Disposition clear_analysis_entry(shell::Invocation& invocation);
 shell::Disposition analyze_sources_entry(shell::Invocation& invocation);
 shell::Disposition inspect_representation_entry(shell::Invocation& invocation);
+// Defined with their commands in app/src/import and app/src/export.
+shell::Disposition import_source_entry(shell::Invocation& invocation);
+shell::Disposition export_report_entry(shell::Invocation& invocation);
 
-inline constexpr std::array<CommandEntry, 4> COMMAND_TABLE = {{
+inline constexpr std::array<CommandEntry, 6> COMMAND_TABLE = {{
     {"engine_info", engine_info_entry},
     {"analyze_sources", analyze_sources_entry},
     {"inspect_representation", inspect_representation_entry},
     {"clear_analysis", clear_analysis_entry},
+    {"import_source", import_source_entry},
+    {"export_report", export_report_entry},
 }};
 
 shell::Disposition dispatch_command(shell::Invocation& invocation);

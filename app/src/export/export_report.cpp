@@ -1,0 +1,105 @@
+#include "app/src/export/export_report.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/src/analysis_record.hpp"
+#include "app/src/command_task.hpp"
+#include "app/src/export/export_errors.hpp"
+#include "app/src/export/report_document.hpp"
+#include "app/src/export/report_file.hpp"
+#include "app/src/reconstruction.hpp"
+#include "app/src/reconstruction_record.hpp"
+#include "representation/result_access.hpp"
+
+namespace tessor {
+namespace {
+
+// What the report is written from: copies made under the lock, so that a
+// later analysis or clear cannot change them.
+struct ReportContents {
+  AnalysisRecord analysis;
+  std::optional<ReconstructionRecord> diagnostics;
+};
+
+Result<ReportContents, AppError> copy_report_contents(std::string_view analysis_id, bool include_representation,
+                                                      AppState& state) {
+  auto locked = try_lock_store(state);
+  if (!locked) return fail(detail::checked_error(locked));
+  StoreLock& store = detail::checked_value(locked);
+
+  if (!store->current || store->current->record.analysis_id != analysis_id) {
+    return fail(app_errors::STALE_ANALYSIS);
+  }
+  StoredAnalysis& stored = *store->current;
+  ReportContents contents;
+  if (include_representation) {
+    if (auto rebuilt = reconstruct_representation(state.engine, stored); !rebuilt) {
+      return fail(detail::checked_error(rebuilt));
+    }
+    contents.diagnostics = *stored.reconstruction;
+  }
+  // A cached reconstruction is left out unless it was asked for.
+  contents.analysis = stored.record;
+  store.release();
+  return contents;
+}
+
+}  // namespace
+
+shell::SaveDialogRequest report_save_dialog() {
+  shell::SaveDialogRequest request;
+  request.add_filter("JSON report", {"json"}).set_file_name("tessor-analysis.json");
+  return request;
+}
+
+Result<bool, AppError> export_report_task(std::string_view analysis_id, bool include_representation,
+                                          AppState& state, shell::DialogService* dialogs) {
+  auto copied = copy_report_contents(analysis_id, include_representation, state);
+  if (!copied) return fail(detail::checked_error(copied));
+  const ReportContents& contents = detail::checked_value(copied);
+
+  auto document = write_report_document(contents.analysis, contents.diagnostics ? &*contents.diagnostics : nullptr);
+  if (!document) return fail(app_errors::INTERNAL);
+
+  if (dialogs == nullptr) return fail(app_errors::INTERNAL);
+  const shell::DialogChoice choice = dialogs->show_save(report_save_dialog());
+  if (!choice.chosen()) return false;
+  const std::optional<std::filesystem::path> path = choice.to_local_path();
+  if (!path) return fail(export_errors::PATH);
+
+  if (auto written = write_report_file(*path, detail::checked_value(document)); !written) {
+    return fail(detail::checked_error(written));
+  }
+  return true;
+}
+
+shell::Disposition export_report_entry(shell::Invocation& invocation) {
+  std::shared_ptr<AppState> state = managed_app_state(invocation);
+  if (!state) {
+    respond(invocation.responder(), CommandAnswer::failure(app_errors::INTERNAL));
+    return shell::Disposition::handled;
+  }
+  auto analysis_id = invocation.argument<std::string>("analysisId");
+  if (!analysis_id) {
+    invocation.reject(analysis_id.error());
+    return shell::Disposition::handled;
+  }
+  auto include_representation = invocation.argument<bool>("includeRepresentation");
+  if (!include_representation) {
+    invocation.reject(include_representation.error());
+    return shell::Disposition::handled;
+  }
+  run_command_task(
+      invocation,
+      [state = std::move(state), id = std::move(analysis_id).value(), include = include_representation.value(),
+       dialogs = invocation.host().dialogs()] { return export_report_task(id, include, *state, dialogs); },
+      [](const Result<bool, AppError>& result) {
+        if (!result) return CommandAnswer::failure(result.error());
+        return CommandAnswer::success(result.value() ? "true" : "false");
+      });
+  return shell::Disposition::handled;
+}
+
+}  // namespace tessor
