@@ -29,6 +29,11 @@ class Cursor {
   // Never moves past the end.
   void bump(std::size_t count = 1) { pos_ += count < remaining() ? count : remaining(); }
 
+  // Unchecked forms for the hot paths: the byte at a position known to be
+  // before the end, and a step known to stay within the text.
+  unsigned char current() const { return *pos_; }
+  void advance(std::size_t count = 1) { pos_ += count; }
+
   template <class Predicate>
   void eat_while(Predicate&& keep) {
     while (pos_ < end_ && keep(*pos_)) ++pos_;

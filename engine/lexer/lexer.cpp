@@ -82,12 +82,13 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
   if (!writer.start()) return fail(writer.failure());
 
   Cursor cursor(source);
+  const auto* const source_begin = reinterpret_cast<const unsigned char*>(source.data());
   for (;;) {
     // Runs of spaces separate most tokens; skip them before dispatching.
     cursor.move_to(lexer_detail::skip_spaces(cursor.position(), cursor.end()));
     if (cursor.at_end()) break;
-    const std::size_t start = cursor.offset();
-    const unsigned char byte = cursor.first();
+    const unsigned char* const start = cursor.position();
+    const unsigned char byte = cursor.current();
     TokenKind kind = TokenKind::Other;
     const Lead lead = lexer_detail::lead_of(byte);
     // The two commonest cases first, as plain branches: they predict far
@@ -99,23 +100,23 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
         lexer_detail::scan_string_literal(cursor, *prefix);
         kind = TokenKind::String;
       } else {
-        cursor.bump();
+        cursor.advance();
         lexer_detail::scan_identifier_tail(cursor);
-        const std::size_t length = cursor.offset() - start;
+        const auto length = static_cast<std::size_t>(cursor.position() - start);
         const bool keyword =
-            source.size() - start >= 8
-                ? lexer_detail::is_keyword_at(cursor.position() - length, length)
-                : lexer_detail::is_keyword(source.substr(start, length));
+            cursor.end() - start >= 8
+                ? lexer_detail::is_keyword_at(start, length)
+                : lexer_detail::is_keyword({reinterpret_cast<const char*>(start), length});
         kind = keyword ? TokenKind::Keyword : TokenKind::Identifier;
       }
     } else if (lead == Lead::Bracket) {
-      cursor.bump();
+      cursor.advance();
       kind = TokenKind::Delimiter;
+    } else if (lead == Lead::LineBreak) {
+      cursor.advance(byte == '\r' && cursor.second() == '\n' ? 2 : 1);
+      continue;
     } else {
       switch (lead) {
-        case Lead::LineBreak:
-          cursor.bump(byte == '\r' && cursor.second() == '\n' ? 2 : 1);
-          continue;
         case Lead::Blank:
           cursor.eat_while(is_blank);
           continue;
@@ -139,14 +140,14 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
           } else if (next == '.') {
             kind = lexer_detail::scan_operator_or_other(cursor);  // maybe the ellipsis
           } else {
-            cursor.bump();
+            cursor.advance();
             kind = TokenKind::Delimiter;
           }
           break;
         }
         case Lead::NonAscii: {
           const auto first = lexer_detail::decode_code_point(cursor.position(), cursor.remaining());
-          cursor.bump(first.length);
+          cursor.advance(first.length);
           if (is_xid_start(first.value)) {
             lexer_detail::scan_identifier_tail(cursor);
             kind = TokenKind::Identifier;  // keywords are ASCII
@@ -157,12 +158,13 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
         case Lead::IdentStart:
         case Lead::PrefixLetter:
         case Lead::Bracket:
+        case Lead::LineBreak:
           kind = lexer_detail::scan_operator_or_other(cursor);
           break;
       }
     }
-    const Token token{static_cast<std::uint32_t>(start),
-                      static_cast<std::uint32_t>(cursor.offset() - start), kind};
+    const Token token{static_cast<std::uint32_t>(start - source_begin),
+                      static_cast<std::uint32_t>(cursor.position() - start), kind};
     if (!writer.push(token)) return fail(writer.failure());
   }
   return tokens;

@@ -58,13 +58,13 @@ inline constexpr std::array<SingleByte, 128> SINGLE_BYTE = make_single_byte_tabl
 // Where no other rule applies: an operator, a delimiter or one code point.
 inline TokenKind scan_operator_or_other(Cursor& cursor) {
   if (const std::size_t matched = operator_length(cursor.position(), cursor.remaining())) {
-    const bool ellipsis = cursor.first() == '.';
-    cursor.bump(matched);
+    const bool ellipsis = cursor.current() == '.';
+    cursor.advance(matched);
     return ellipsis ? TokenKind::Delimiter : TokenKind::Operator;
   }
-  const unsigned char first = cursor.first();
+  const unsigned char first = cursor.current();
   if (first < 0x80) {
-    cursor.bump();
+    cursor.advance();
     switch (SINGLE_BYTE[first]) {
       case SingleByte::Operator: return TokenKind::Operator;
       case SingleByte::Delimiter: return TokenKind::Delimiter;
@@ -72,7 +72,7 @@ inline TokenKind scan_operator_or_other(Cursor& cursor) {
     }
     return TokenKind::Other;
   }
-  cursor.bump(decode_code_point(cursor.position(), cursor.remaining()).length);
+  cursor.advance(decode_code_point(cursor.position(), cursor.remaining()).length);
   return TokenKind::Other;
 }
 

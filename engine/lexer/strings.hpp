@@ -79,11 +79,11 @@ inline std::optional<std::size_t> string_literal_prefix(const Cursor& cursor) {
 // Consumes the prefix, the opening quote(s) and the body up to and
 // including the closing delimiter, the end of the line or the end of text.
 inline void scan_string_literal(Cursor& cursor, std::size_t prefix_length) {
-  cursor.bump(prefix_length);
-  const unsigned char quote = cursor.first();
+  cursor.advance(prefix_length);
+  const unsigned char quote = cursor.current();
   const bool triple =
       cursor.remaining() >= 3 && cursor.second() == quote && cursor.third() == quote;
-  cursor.bump(triple ? 3 : 1);
+  cursor.advance(triple ? 3 : 1);
   const unsigned char* const body = cursor.position();
   cursor.move_to(triple ? scan_long_body(body, cursor.end(), quote)
                         : scan_short_body(body, cursor.end(), quote));
