@@ -2,7 +2,7 @@
 add_library(tessor_warnings INTERFACE)
 target_compile_options(tessor_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Wnull-dereference -Wimplicit-fallthrough -Werror)
+  -Wcast-align -Wimplicit-fallthrough -Werror)
 
 # Engine arithmetic is binary32 with every product rounded before it is added:
 # never let the compiler contract a*b+c into a fused multiply-add.

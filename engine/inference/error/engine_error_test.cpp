@@ -60,7 +60,10 @@ TEST(EngineError, DetailsKeepTheirValues) {
 
   // Moving hands the owned I/O error over whole.
   EngineError moved = std::move(io);
-  EXPECT_EQ(moved.detail_as<ModelError>()->io_error()->kind(), IoErrorKind::InvalidData);
+  const auto* moved_model = moved.detail_as<ModelError>();
+  ASSERT_NE(moved_model, nullptr);
+  ASSERT_TRUE(moved_model->io_error().has_value());
+  EXPECT_EQ(moved_model->io_error()->kind(), IoErrorKind::InvalidData);
   drop_engine_error(std::move(moved));
 }
 
