@@ -132,17 +132,49 @@ TEST(VocabularyLookup, MatchesWholeKeysOnly) {
   EXPECT_EQ(vocabulary_token_id(table, "continue_"), 5);  // past the packed-key length
 }
 
+// Short keys of different lengths can pack to the same integer ("ab" and
+// "abb"; "abcd" and "abcdabcd"): only the length tells them apart.
+TEST(VocabularyLookup, KeysThatPackAlikeStayApart) {
+  const VocabularyTable short_first = must_build({entry("ab", 2, 2), entry("abcd", 2, 3)});
+  const VocabularyTable long_first = must_build({entry("abb", 2, 2), entry("abcdabcd", 2, 3)});
+  for (std::string_view key : {"abb", "abcdabcd"}) EXPECT_EQ(vocabulary_token_id(short_first, key), UNK_ID) << key;
+  for (std::string_view key : {"ab", "abcd"}) EXPECT_EQ(vocabulary_token_id(long_first, key), UNK_ID) << key;
+  EXPECT_EQ(vocabulary_token_id(short_first, "abcd"), 3);
+  EXPECT_EQ(vocabulary_token_id(long_first, "abcdabcd"), 3);
+}
+
 // The packed short-key path must answer exactly what the binary search answers.
 TEST(VocabularyLookup, FastPathAgreesWithTheBinarySearch) {
-  std::vector<std::vector<VocabularyEntry>> vocabularies = {{}, testing::small_vocabulary(), full_vocabulary()};
   std::mt19937 random(7);
+  // Full tables of two- and four-byte keys, so that keys which pack alike
+  // ("xy" and "xyy", "abcd" and "abcdabcd") meet on crowded probe chains.
+  std::vector<std::pair<std::string, std::uint64_t>> crowded;
+  std::set<std::string> seen;
+  while (crowded.size() < MAX_VOCABULARY_ENTRIES) {
+    // 144 two-byte keys over a-l, far more four-byte ones over a-f.
+    const bool two = crowded.size() % 2 == 0;
+    std::string token(two ? 2 : 4, '\0');
+    for (char& c : token) c = static_cast<char>('a' + random() % (two ? 12 : 6));
+    if (seen.insert(token).second) crowded.emplace_back(token, 1);
+  }
+  std::sort(crowded.begin(), crowded.end(),
+            [](const auto& a, const auto& b) { return compare_token_bytes(a.first, b.first) < 0; });
+  std::vector<std::vector<VocabularyEntry>> vocabularies = {{}, testing::small_vocabulary(), full_vocabulary(),
+                                                            numbered(crowded)};
   for (std::vector<VocabularyEntry>& listed : vocabularies) {
     std::vector<std::string> keys;
     for (const VocabularyEntry& e : listed) {
-      keys.push_back(e.token);
-      keys.push_back(e.token.substr(0, e.token.size() - 1));
-      keys.push_back(e.token + '\0');
-      keys.push_back(e.token + 'a');
+      const std::string& t = e.token;
+      keys.push_back(t);
+      keys.push_back(t.substr(0, t.size() - 1));
+      keys.push_back(t + '\0');
+      keys.push_back(t + 'a');
+      if (t.size() == 2) keys.push_back(t + t[1]);
+      if (t.size() == 3) keys.push_back(t.substr(0, 2));
+      if (t.size() == 4) keys.push_back(t + t);
+    }
+    for (char x = 'a'; x <= 'l'; ++x) {
+      for (char y = 'a'; y <= 'l'; ++y) keys.push_back({x, y, y});
     }
     for (int i = 0; i < 20000; ++i) {
       std::string key(random() % 11, '\0');
