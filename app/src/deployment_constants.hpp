@@ -19,7 +19,7 @@ inline constexpr std::uint64_t VOCABULARY_FILE_BYTES = 4107;
 // SHA-256 of the shipped E10.bin, 64 hexadecimal digits (either case). It
 // changes whenever that file does.
 inline constexpr std::string_view EXPECTED_ARTIFACT_SHA256 =
-    "0000000000000000000000000000000000000000000000000000000000000000";
+    "24cd04a5b7768a9af8135c55567dbf08739f70c061b4030a53fc3b2b95f08c83";
 static_assert(EXPECTED_ARTIFACT_SHA256.size() == 64);
 
 inline constexpr std::uint64_t PARAMETER_COUNT = 3649;

@@ -20,13 +20,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from tessor_training import corpus  # noqa: E402
 from tessor_training.engine_bridge import EngineTool  # noqa: E402
-from tessor_training.pipeline import evaluate_work, run  # noqa: E402
+from tessor_training.pipeline import evaluate_work, parity_check, run  # noqa: E402
 
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--tool", required=True, help="path of the built tessor_model_tool")
-    parser.add_argument("--work", required=True, help="work folder for the corpus, pairs and reports")
+    parser.add_argument("--work", help="work folder for the pairs, the model and the reports")
     parser.add_argument("--out", help="folder that receives E10.bin and vocabulary.json")
     parser.add_argument("--constants", help="header whose EXPECTED_ARTIFACT_SHA256 is set to the new digest")
     parser.add_argument("--corpus-root", default=corpus.CORPUS_ROOT)
@@ -39,8 +39,15 @@ def main() -> int:
     parser.add_argument("--dolos-scores", help="scores from tools/dolos-eval, merged into the evaluation")
     parser.add_argument("--evaluate-only", action="store_true",
                         help="evaluate the work folder's model again (for example with Dolos scores added)")
+    parser.add_argument("--parity", metavar="MODELS",
+                        help="only compare this code with the engine on every test pair, for the model in MODELS")
     args = parser.parse_args()
-    if args.evaluate_only:
+    if not args.parity and not args.work:
+        parser.error("--work is required")
+    if args.parity:
+        args.models = args.parity
+        parity_check(args)
+    elif args.evaluate_only:
         evaluate_work(args, EngineTool(args.tool))
     else:
         run(args)

@@ -11,6 +11,7 @@ from __future__ import annotations
 import collections
 import hashlib
 import json
+import multiprocessing
 import os
 import shutil
 import sys
@@ -20,6 +21,7 @@ from dataclasses import asdict
 import numpy as np
 
 from . import corpus, metrics, vocabulary
+from .baselines import bag_cosine, sequence_matcher_ratio
 from .constants_file import write_expected_digest
 from .engine_bridge import EngineTool
 from .model import Parameters, SequenceSet, head_logits, pair_scores, stable_sigmoid, window_trigrams
@@ -30,6 +32,7 @@ from .units import Unit, extract_units
 MIN_UNIT_TOKENS = 3
 ARTIFACT_FILE_BYTES = 14756
 PARITY_TOLERANCE = 1e-5
+BASELINES = {"sequence_matcher_ratio": sequence_matcher_ratio, "bag_of_keys_cosine": bag_cosine}
 
 
 def log(message: str) -> None:
@@ -134,7 +137,7 @@ def per_kind(pairs: list[dict], scores: np.ndarray, labels: np.ndarray, threshol
 
 def evaluate(tool: EngineTool, artifact: str, vocab_path: str, params: Parameters, threshold: float,
              test: PairSet, test_pairs: list[dict], units: list[Unit], validation: PairSet,
-             validation_pairs: list[dict], dolos_scores: dict | None) -> dict:
+             validation_pairs: list[dict], dolos_scores: dict | None, workers: int = 1) -> dict:
     log("evaluating on the test pairs")
     labels = test.labels
     scores, logits = pair_scores(params, test.seqs, test.a_rows, test.b_rows)
@@ -151,20 +154,38 @@ def evaluate(tool: EngineTool, artifact: str, vocab_path: str, params: Parameter
         keys = tool.keys(flat)
         return [(keys[2 * i], keys[2 * i + 1]) for i in range(len(pairs_list))]
 
-    from .baselines import bag_cosine, sequence_matcher_ratio
     test_keys, val_keys = keys_of(test_pairs), keys_of(validation_pairs)
-    for name, fn in (("sequence_matcher_ratio", sequence_matcher_ratio), ("bag_of_keys_cosine", bag_cosine)):
-        started = time.process_time()
-        baseline_scores = np.array([fn(a, b) for a, b in test_keys])
-        elapsed = time.process_time() - started
-        val_scores = np.array([fn(a, b) for a, b in val_keys])
+    for name in BASELINES:
+        baseline_scores, cpu_seconds = score_baseline(name, test_keys, workers)
+        val_scores, _ = score_baseline(name, val_keys, workers)
         baseline_threshold = metrics.best_f1_threshold(val_scores, validation.labels)
         results[name] = summary(baseline_scores, labels, baseline_threshold, test_pairs)
-        results[name]["pairs_per_second_one_core"] = len(test_keys) / max(elapsed, 1e-9)
+        results[name]["pairs_per_second_one_core"] = len(test_keys) / max(cpu_seconds, 1e-9)
         results[name]["note"] = "pairs per second exclude lexing, done once by the engine"
     if dolos_scores:
         results["dolos"] = dolos_summary(dolos_scores, test_pairs, validation_pairs, labels, validation.labels)
     return results
+
+
+def _baseline_chunk(job):
+    name, chunk = job
+    fn = BASELINES[name]
+    started = time.process_time()
+    scores = [fn(a, b) for a, b in chunk]
+    return scores, time.process_time() - started
+
+
+def score_baseline(name: str, key_pairs: list, workers: int) -> tuple[np.ndarray, float]:
+    """Scores in pair order and the CPU seconds they took, summed over processes."""
+    size = max(1, len(key_pairs) // (8 * max(1, workers)))
+    jobs = [(name, key_pairs[i:i + size]) for i in range(0, len(key_pairs), size)]
+    if workers > 1:
+        with multiprocessing.get_context("fork").Pool(workers) as pool:
+            parts = pool.map(_baseline_chunk, jobs, chunksize=1)
+    else:
+        parts = [_baseline_chunk(job) for job in jobs]
+    scores = np.array([x for part in parts for x in part[0]])
+    return scores, sum(part[1] for part in parts)
 
 
 def dolos_summary(dolos: dict, test_pairs, validation_pairs, test_labels, validation_labels) -> dict:
@@ -328,9 +349,33 @@ def evaluate_work(args, tool: EngineTool, units=None, by_split=None, sets=None) 
         with open(args.dolos_scores, encoding="utf-8") as handle:
             dolos = json.load(handle)
     results = evaluate(tool, artifact, vocab_path, params, threshold, sets["test"], by_split["test"], units,
-                       sets["validation"], by_split["validation"], dolos)
+                       sets["validation"], by_split["validation"], dolos, workers=args.workers)
     if results["parity_max_abs_score_difference"] > PARITY_TOLERANCE:
         raise RuntimeError(f"engine and trainer disagree by {results['parity_max_abs_score_difference']}")
     with open(os.path.join(args.work, "evaluation.json"), "w", encoding="utf-8") as handle:
         json.dump(results, handle, indent=2, sort_keys=True)
     return results
+
+
+def parity_check(args) -> float:
+    """Regenerates the held-out test pairs from the corpus and compares, pair by
+    pair, this code's forward pass of the given artifact with the engine's
+    analyze_source_pair. Gives the largest score difference; fails above the
+    deployment's parity tolerance."""
+    tool = EngineTool(args.tool)
+    artifact = os.path.join(args.models, "E10.bin")
+    vocab_path = os.path.join(args.models, "vocabulary.json")
+    files = [f for f in load_corpus(args) if f.split == "test"]
+    units, infos = build_units(files, tool)
+    pairs = generate_pairs({"test": SplitPool(infos)}, {"test": args.eval_pairs}, args.seed, workers=args.workers)
+    test_set, _ = encode_split(tool, vocab_path, pairs, units)
+    params, threshold = read_artifact_parameters(artifact)
+    scores, _ = pair_scores(params, test_set.seqs, test_set.a_rows, test_set.b_rows)
+    engine_scores, _, _ = tool.score(artifact, vocab_path,
+                                     [(source_of(p, units, "a"), source_of(p, units, "b")) for p in pairs])
+    worst = float(np.max(np.abs(engine_scores - scores))) if len(pairs) else 0.0
+    agree = int(np.sum((engine_scores >= threshold) == (scores >= threshold)))
+    log(f"{len(pairs)} test pairs: largest score difference {worst:.3e}, same class on {agree}")
+    if worst > PARITY_TOLERANCE or not pairs:
+        raise RuntimeError(f"the engine and the training code disagree by {worst} (tolerance {PARITY_TOLERANCE})")
+    return worst
