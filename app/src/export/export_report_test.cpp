@@ -4,6 +4,7 @@
 #include "app/src/export/export_report.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -33,6 +34,12 @@ constexpr std::chrono::seconds WAIT{10};
 
 std::string golden(const char* name) {
   return read_file_bytes(std::string(TESSOR_SOURCE_DIR) + "/app/src/export/testdata/" + name);
+}
+
+// An answer as readable text: "ok " or "error " and its JSON.
+std::string answer_text(const std::optional<shell::Answer>& answer) {
+  if (!answer) return "no answer";
+  return (answer->is_success() ? "ok " : "error ") + answer->json();
 }
 
 std::string export_arguments(std::string_view id, bool include_representation) {
@@ -70,14 +77,11 @@ class ExportReportTest : public ::testing::Test {
     return locked ? detail::checked_value(locked)->current : std::nullopt;
   }
 
-  shell::Answer export_report(std::string_view id, bool include_representation) {
-    std::optional<shell::Answer> answer =
-        harness_.call("export_report", export_arguments(id, include_representation), WAIT);
-    EXPECT_TRUE(answer.has_value()) << "no answer";
-    return answer ? *answer : shell::Answer::error("no answer");
+  std::string export_report(std::string_view id, bool include_representation) {
+    return answer_text(harness_.call("export_report", export_arguments(id, include_representation), WAIT));
   }
 
-  static shell::Answer error_answer(const AppError& error) { return shell::Answer::error(app_error_json(error)); }
+  static std::string error_answer(const AppError& error) { return "error " + app_error_json(error); }
 
   std::shared_ptr<AppState> state_;
   std::shared_ptr<ScriptedDialogService> dialogs_;
@@ -96,7 +100,7 @@ TEST_F(ExportReportTest, SavesTheGoldenReportToTheChosenFile) {
     SCOPED_TRACE(c.golden);
     const std::filesystem::path file = dir_ / c.golden;
     dialogs_->queue_answer(DialogChoice::local_path(file));
-    EXPECT_EQ(export_report("7", c.include_representation), shell::Answer::success("true"));
+    EXPECT_EQ(export_report("7", c.include_representation), "ok true");
     EXPECT_EQ(read_file_bytes(file), golden(c.golden));
   }
   const DialogRecord save{DialogKind::save, {{"JSON report", {"json"}}}, "tessor-analysis.json"};
@@ -106,7 +110,7 @@ TEST_F(ExportReportTest, SavesTheGoldenReportToTheChosenFile) {
 TEST_F(ExportReportTest, CancellingAnswersFalseAndCreatesNoFile) {
   store_analysis(/*with_cached_reconstruction=*/true);
   for (const bool include_representation : {false, true}) {
-    EXPECT_EQ(export_report("7", include_representation), shell::Answer::success("false"));
+    EXPECT_EQ(export_report("7", include_representation), "ok false");
   }
   EXPECT_EQ(dir_.entry_count(), 0u);
   EXPECT_EQ(dialogs_->unscripted(), 2u);
@@ -127,7 +131,7 @@ TEST_F(ExportReportTest, AnExistingFileIsNeverOverwritten) {
   const std::filesystem::path fresh = dir_ / "fresh.json";
   dialogs_->queue_answer(DialogChoice::local_path(fresh));
   dialogs_->queue_answer(DialogChoice::local_path(fresh));
-  EXPECT_EQ(export_report("7", false), shell::Answer::success("true"));
+  EXPECT_EQ(export_report("7", false), "ok true");
   EXPECT_EQ(export_report("7", false), error_answer(export_errors::EXISTS));
   EXPECT_EQ(read_file_bytes(fresh), golden("report_without_representation.json"));
 }
@@ -152,6 +156,17 @@ TEST_F(ExportReportTest, UnusableDestinationsAnswerTheirErrors) {
     EXPECT_EQ(export_report("7", false), error_answer(c.expected));
   }
   EXPECT_EQ(dir_.entry_count(), 1u);  // only plain.txt
+}
+
+TEST_F(ExportReportTest, ADirectoryWithoutWritePermissionAnswersCreateFailed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop the superuser";
+  store_analysis(false);
+  const std::filesystem::path locked = dir_ / "locked";
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  dialogs_->queue_answer(DialogChoice::local_path(locked / "r.json"));
+  EXPECT_EQ(export_report("7", false), error_answer(export_errors::CREATE_FAILED));
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST_F(ExportReportTest, StoreAndReconstructionFailuresAnswerBeforeAnyDialog) {
@@ -180,7 +195,7 @@ TEST_F(ExportReportTest, StoreAndReconstructionFailuresAnswerBeforeAnyDialog) {
   ASSERT_TRUE(stored().has_value());
   EXPECT_FALSE(stored()->reconstruction.has_value());
 
-  ASSERT_EQ(harness_.call("clear_analysis", R"({"analysisId":"7"})", WAIT), shell::Answer::success("null"));
+  ASSERT_EQ(answer_text(harness_.call("clear_analysis", R"({"analysisId":"7"})", WAIT)), "ok null");
   EXPECT_EQ(export_report("7", false), error_answer(app_errors::STALE_ANALYSIS));
 
   try {
@@ -216,12 +231,12 @@ TEST_F(ExportWhileDialogOpenTest, TheStoreIsFreeWhileTheDialogIsOpenAndTheReport
   ASSERT_TRUE(dialogs_->wait_for_requests(1, WAIT));
 
   // Another command takes the store and drops the analysis meanwhile.
-  ASSERT_EQ(harness_.call("clear_analysis", R"({"analysisId":"7"})", WAIT), shell::Answer::success("null"));
+  ASSERT_EQ(answer_text(harness_.call("clear_analysis", R"({"analysisId":"7"})", WAIT)), "ok null");
   EXPECT_FALSE(stored().has_value());
 
   const std::filesystem::path file = dir_ / "report.json";
   dialogs_->queue_answer(DialogChoice::local_path(file));
-  EXPECT_EQ(harness_.wait_for(call, WAIT), shell::Answer::success("true"));
+  EXPECT_EQ(answer_text(harness_.wait_for(call, WAIT)), "ok true");
   EXPECT_EQ(read_file_bytes(file), golden("report_without_representation.json"));
 }
 

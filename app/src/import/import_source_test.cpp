@@ -4,7 +4,9 @@
 #include "app/src/import/import_source.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -32,6 +34,12 @@ using testing::ScratchDirectory;
 constexpr std::chrono::seconds WAIT{10};
 const std::string BOM = "\xEF\xBB\xBF";
 
+// An answer as readable text: "ok " or "error " and its JSON.
+std::string answer_text(const std::optional<shell::Answer>& answer) {
+  if (!answer) return "no answer";
+  return (answer->is_success() ? "ok " : "error ") + answer->json();
+}
+
 std::size_t open_descriptor_count() {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                                 std::filesystem::directory_iterator()));
@@ -46,19 +54,16 @@ class ImportSourceTest : public ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(harness_.ok()); }
 
-  shell::Answer import_choice(DialogChoice choice) {
+  std::string import_choice(DialogChoice choice) {
     dialogs_->queue_answer(std::move(choice));
-    std::optional<shell::Answer> answer = harness_.call("import_source", "{}", WAIT);
-    EXPECT_TRUE(answer.has_value()) << "no answer";
-    return answer ? *answer : shell::Answer::error("no answer");
+    return answer_text(harness_.call("import_source", "{}", WAIT));
   }
-  shell::Answer import_file(const std::filesystem::path& file) { return import_choice(DialogChoice::local_path(file)); }
+  std::string import_file(const std::filesystem::path& file) { return import_choice(DialogChoice::local_path(file)); }
 
-  static shell::Answer error_answer(const AppError& error) { return shell::Answer::error(app_error_json(error)); }
+  static std::string error_answer(const AppError& error) { return "error " + app_error_json(error); }
 
-  static shell::Answer imported(std::string_view name, std::string_view text) {
-    return shell::Answer::success(
-        nlohmann::ordered_json{{"name", name}, {"text", text}, {"bytes", text.size()}}.dump());
+  static std::string imported(std::string_view name, std::string_view text) {
+    return "ok " + nlohmann::ordered_json{{"name", name}, {"text", text}, {"bytes", text.size()}}.dump();
   }
 
   std::shared_ptr<ScriptedDialogService> dialogs_;
@@ -88,9 +93,9 @@ TEST_F(ImportSourceTest, ImportsTheWholeTextOfAUtf8FileUpTo64KiB) {
 }
 
 TEST_F(ImportSourceTest, ByteOrderMarkStaysTheFirstCharacterAndIsCounted) {
-  const shell::Answer answer = import_file(dir_.write("bom.py", BOM + "x = 1\n"));
-  ASSERT_TRUE(answer.is_success());
-  const nlohmann::json record = nlohmann::json::parse(answer.json());
+  const std::string answer = import_file(dir_.write("bom.py", BOM + "x = 1\n"));
+  ASSERT_EQ(answer.substr(0, 3), "ok ") << answer;
+  const nlohmann::json record = nlohmann::json::parse(answer.substr(3));
   EXPECT_EQ(record["text"].get<std::string>().substr(0, 3), BOM);
   EXPECT_EQ(record["bytes"], 9);
 }
@@ -122,14 +127,12 @@ TEST_F(ImportSourceTest, FollowsLinksButRefusesWhatIsNotARegularFile) {
   std::filesystem::create_directory(dir_ / "folder.py");
   std::filesystem::create_symlink(dir_ / "folder.py", dir_ / "folder_link.py");
   std::filesystem::create_symlink(dir_ / "gone.py", dir_ / "dangling.py");
-  // Nobody ever opens the FIFO for writing: opening it for reading would block.
-  ASSERT_EQ(::mkfifo((dir_ / "fifo.py").c_str(), 0600), 0);
   struct Case {
     const char* name;
     AppError expected;
   };
   for (const Case& c : {Case{"folder.py", import_errors::TYPE}, Case{"folder_link.py", import_errors::TYPE},
-                        Case{"fifo.py", import_errors::TYPE}, Case{"dangling.py", import_errors::IO},
+                        Case{"dangling.py", import_errors::IO},
                         Case{"missing.py", import_errors::IO}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(import_file(dir_ / c.name), error_answer(c.expected));
@@ -137,12 +140,26 @@ TEST_F(ImportSourceTest, FollowsLinksButRefusesWhatIsNotARegularFile) {
   EXPECT_EQ(import_file("/dev/null"), error_answer(import_errors::TYPE));
 }
 
+TEST_F(ImportSourceTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+  const std::filesystem::path fifo = dir_ / "fifo.py";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  dialogs_->queue_answer(DialogChoice::local_path(fifo));
+  const std::optional<shell::Answer> answer = harness_.call("import_source", "{}", WAIT);
+  if (!answer) {
+    // The body is stuck opening the FIFO for reading; a writer releases it
+    // so that the pool can shut down.
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  EXPECT_EQ(answer_text(answer), error_answer(import_errors::TYPE));
+}
+
 TEST_F(ImportSourceTest, ANameThatIsNotUtf8IsShownWithReplacementCharacters) {
   EXPECT_EQ(import_file(dir_.write("r\xE9sum\xE9.py", "pass\n")), imported("r\xEF\xBF\xBDsum\xEF\xBF\xBD.py", "pass\n"));
 }
 
 TEST_F(ImportSourceTest, CancelAndNonLocalChoices) {
-  EXPECT_EQ(import_choice(DialogChoice::nothing()), shell::Answer::success("null"));
+  EXPECT_EQ(import_choice(DialogChoice::nothing()), "ok null");
   EXPECT_EQ(import_choice(DialogChoice::other_location("https://example.invalid/a.py")),
             error_answer(import_errors::PATH));
   EXPECT_EQ(import_choice(DialogChoice::local_path("relative/a.py")), error_answer(import_errors::PATH));
@@ -167,7 +184,7 @@ TEST_F(ImportSourceTest, RunsWhileAnotherCommandHoldsTheStore) {
   auto held = try_lock_store(*state);
   ASSERT_TRUE(held.ok());
   dialogs_->queue_answer(DialogChoice::local_path(dir_.write("a.py", "a = 1\n")));
-  EXPECT_EQ(harness.call("import_source", "{}", WAIT), imported("a.py", "a = 1\n"));
+  EXPECT_EQ(answer_text(harness.call("import_source", "{}", WAIT)), imported("a.py", "a = 1\n"));
 }
 
 }  // namespace
