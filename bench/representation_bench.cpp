@@ -17,7 +17,6 @@
 
 #include "lexer/lexer.hpp"
 #include "lexer/utf8.hpp"
-#include "representation/result_access.hpp"
 #include "representation/token_representation.hpp"
 
 namespace {
@@ -79,7 +78,7 @@ tessor::VocabularyTable bench_vocabulary() {
   }
   auto table = tessor::build_vocabulary_table(std::move(entries));
   if (!table) std::abort();
-  return std::move(tessor::detail::checked_value(table));
+  return std::move(table).value();
 }
 
 const tessor::VocabularyTable& vocabulary() {
@@ -128,7 +127,7 @@ std::vector<std::string_view> sequence_keys() {
   const std::string& text = texts().front();
   auto scanned = tessor::scan_python_tokens(text);
   if (!scanned) return keys;
-  const tessor::TokenList& tokens = tessor::detail::checked_value(scanned);
+  const tessor::TokenList& tokens = scanned.value();
   for (std::size_t j = 0; j < tokens.size() && j < tessor::SEQUENCE_LENGTH; ++j) {
     keys.push_back(tessor::vocabulary_key(text, tokens[j]));
   }

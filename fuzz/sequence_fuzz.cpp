@@ -12,7 +12,6 @@
 
 #include "lexer/lexer.hpp"
 #include "lexer/utf8.hpp"
-#include "representation/result_access.hpp"
 #include "representation/token_representation.hpp"
 
 namespace {
@@ -29,7 +28,7 @@ tessor::VocabularyTable small_vocabulary() {
       {"+=", 50, 12},    {"...", 40, 13},    {"**=", 30, 14}, {"\xc3\xa9", 1, 15}};
   auto table = tessor::build_vocabulary_table(std::move(entries));
   require(table.ok());
-  return std::move(tessor::detail::checked_value(table));
+  return std::move(table).value();
 }
 
 const tessor::VocabularyTable& vocabulary() {
@@ -47,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto scanned = tessor::scan_python_tokens(source);
   require(built.ok() == scanned.ok());
   if (!built.ok()) {
-    require(tessor::detail::checked_error(built).reason() == tessor::RepresentationReason::lexer_error);
+    require(built.error().reason() == tessor::RepresentationReason::lexer_error);
     return 0;
   }
-  const tessor::TokenRepresentation& r = tessor::detail::checked_value(built);
-  const tessor::TokenList& tokens = tessor::detail::checked_value(scanned);
+  const tessor::TokenRepresentation& r = built.value();
+  const tessor::TokenList& tokens = scanned.value();
 
   require(r.token_count == tokens.size());
   require(r.retained_tokens() + r.padding_tokens() == tessor::SEQUENCE_LENGTH);

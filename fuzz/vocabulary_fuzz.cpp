@@ -8,7 +8,6 @@
 #include <span>
 #include <string_view>
 
-#include "representation/result_access.hpp"
 #include "representation/vocabulary_document.hpp"
 
 namespace {
@@ -50,7 +49,7 @@ void check_table(const tessor::VocabularyTable& table, std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto table = tessor::parse_vocabulary_json(std::span<const std::uint8_t>(data, size));
   if (table.ok()) {
-    check_table(tessor::detail::checked_value(table),
+    check_table(table.value(),
                 std::string_view(reinterpret_cast<const char*>(data), size));
   }
   return 0;

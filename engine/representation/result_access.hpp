@@ -1,7 +1,7 @@
 #pragma once
-// Result reaches its value and error through std::get_if, which GCC cannot
-// prove non-null after an ok() check and flags under -Wnull-dereference.
-// These accessors state what the check established.
+// Access to a Result already checked with ok(), stating to the optimiser what
+// the check established. Result's own accessors now do the same; new code
+// should use those.
 
 #include <utility>
 

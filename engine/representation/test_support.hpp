@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "representation/result_access.hpp"
 #include "representation/sha256.hpp"
 #include "representation/vocabulary_table.hpp"
 
@@ -48,7 +47,7 @@ inline std::vector<VocabularyEntry> numbered(const std::vector<std::pair<std::st
 inline VocabularyTable must_build(std::vector<VocabularyEntry> entries) {
   Result<VocabularyTable, VocabularyFailure> table = build_vocabulary_table(std::move(entries));
   if (!table) std::abort();
-  return std::move(detail::checked_value(table));
+  return std::move(table).value();
 }
 
 // The digest of a three-entry vocabulary and of the empty one, worked out

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "lexer/lexer.hpp"
-#include "representation/result_access.hpp"
 
 namespace tessor {
 
@@ -17,8 +16,8 @@ WindowMask valid_window_mask(const TokenRepresentation& representation) noexcept
 Result<TokenRepresentation, RepresentationError> build_token_sequence(std::string_view source,
                                                                       const VocabularyTable& table) {
   Result<TokenList, LexerFailure> scanned = scan_python_tokens(source);
-  if (!scanned) return fail(RepresentationError::lexer_error(detail::checked_error(scanned)));
-  const TokenList& tokens = detail::checked_value(scanned);
+  if (!scanned) return fail(RepresentationError::lexer_error(scanned.error()));
+  const TokenList& tokens = scanned.value();
   const std::size_t n = tokens.size();
 
   TokenRepresentation representation;
@@ -51,10 +50,10 @@ Result<RepresentationPair, RepresentationError> build_representation_for_inspect
     std::string_view source_a, std::string_view source_b, const VocabularyTable* table) {
   if (table == nullptr) return fail(RepresentationError::plain(RepresentationReason::missing_vocabulary));
   Result<TokenRepresentation, RepresentationError> first = build_token_sequence(source_a, *table);
-  if (!first) return fail(detail::checked_error(first));
+  if (!first) return fail(std::move(first).error());
   Result<TokenRepresentation, RepresentationError> second = build_token_sequence(source_b, *table);
-  if (!second) return fail(detail::checked_error(second));
-  return RepresentationPair{detail::checked_value(first), detail::checked_value(second)};
+  if (!second) return fail(std::move(second).error());
+  return RepresentationPair{first.value(), second.value()};
 }
 
 }  // namespace tessor

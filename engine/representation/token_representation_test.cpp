@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "lexer/lexer.hpp"
-#include "representation/result_access.hpp"
 #include "representation/test_support.hpp"
 
 namespace tessor {
@@ -40,7 +39,7 @@ std::string cycle_source(std::size_t tokens) {
 TokenRepresentation must_represent(std::string_view source, const VocabularyTable& table) {
   Result<TokenRepresentation, RepresentationError> built = build_token_sequence(source, table);
   if (!built) std::abort();
-  return detail::checked_value(built);
+  return built.value();
 }
 
 TEST(BuildTokenSequence, KeepsHeadAndTailAndDerivesCountsAndWindows) {
@@ -109,7 +108,7 @@ TEST(BuildTokenSequence, LexerFailureBecomesLexerError) {
   Result<TokenRepresentation, RepresentationError> built =
       build_token_sequence(std::string(MAX_SOURCE_BYTES + 1, ' '), cycle_table());
   ASSERT_FALSE(built.ok());
-  const RepresentationError& error = detail::checked_error(built);
+  const RepresentationError& error = built.error();
   EXPECT_EQ(error.reason(), RepresentationReason::lexer_error);
   ASSERT_TRUE(error.lexer_failure().has_value());
   EXPECT_EQ(*error.lexer_failure(),
@@ -120,14 +119,14 @@ TEST(BuildRepresentationForInspection, BuildsBothSidesOrReportsTheFirstFailure) 
   const VocabularyTable table = cycle_table();
   Result<RepresentationPair, RepresentationError> missing = build_representation_for_inspection("a", "b", nullptr);
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(detail::checked_error(missing).reason(), RepresentationReason::missing_vocabulary);
+  EXPECT_EQ(missing.error().reason(), RepresentationReason::missing_vocabulary);
 
   Result<RepresentationPair, RepresentationError> pair =
       build_representation_for_inspection(cycle_source(5), cycle_source(2000), &table);
   ASSERT_TRUE(pair.ok());
-  EXPECT_EQ(detail::checked_value(pair).first, must_represent(cycle_source(5), table));
-  EXPECT_EQ(detail::checked_value(pair).second, must_represent(cycle_source(2000), table));
-  EXPECT_EQ(detail::checked_value(pair).first.vocabulary_digest, detail::checked_value(pair).second.vocabulary_digest);
+  EXPECT_EQ(pair.value().first, must_represent(cycle_source(5), table));
+  EXPECT_EQ(pair.value().second, must_represent(cycle_source(2000), table));
+  EXPECT_EQ(pair.value().first.vocabulary_digest, pair.value().second.vocabulary_digest);
 
   const std::string too_long_a(MAX_SOURCE_BYTES + 1, ' ');
   const std::string too_long_b(MAX_SOURCE_BYTES + 2, ' ');
@@ -135,7 +134,7 @@ TEST(BuildRepresentationForInspection, BuildsBothSidesOrReportsTheFirstFailure) 
                                      std::tuple{std::string_view("x"), std::string_view(too_long_b), 65538}}) {
     Result<RepresentationPair, RepresentationError> refused = build_representation_for_inspection(a, b, &table);
     ASSERT_FALSE(refused.ok());
-    const RepresentationError& error = detail::checked_error(refused);
+    const RepresentationError& error = refused.error();
     EXPECT_EQ(error.reason(), RepresentationReason::lexer_error);
     ASSERT_TRUE(error.lexer_failure().has_value());
     EXPECT_EQ(error.lexer_failure()->size, static_cast<std::size_t>(length));

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "representation/lower_hex.hpp"
-#include "representation/result_access.hpp"
 #include "representation/serialized_vocabulary.hpp"
 
 namespace tessor {
@@ -28,8 +27,8 @@ Result<std::vector<VocabularyEntry>, VocabularyFailure> decode_entries(std::vect
       return fail(VocabularyFailure::token_too_long(p, entry.token_hex_bytes / 2 + entry.token_hex_bytes % 2));
     }
     Result<std::string, VocabularyFailure> decoded = decode_lower_hex(entry.token_hex);
-    if (!decoded) return fail(detail::checked_error(decoded));
-    std::string& token = detail::checked_value(decoded);
+    if (!decoded) return fail(decoded.error());
+    std::string& token = decoded.value();
     if (token.empty()) return fail(VocabularyFailure::empty_token(p));
     if (entry.frequency == 0) return fail(VocabularyFailure::zero_frequency(p, token.size()));
     std::string().swap(entry.token_hex);  // the text is done with; keep one copy of each token at a time
@@ -52,14 +51,14 @@ Result<VocabularyTable, VocabularyFailure> check_and_build(SerializedVocabulary&
   }
   if (document.sha256_bytes != 2 * SHA256_DIGEST_BYTES) return fail(VocabularyFailure::invalid_digest_length());
   Result<Sha256Digest, VocabularyFailure> expected = decode_vocabulary_digest(document.sha256);
-  if (!expected) return fail(detail::checked_error(expected));
+  if (!expected) return fail(expected.error());
 
   Result<std::vector<VocabularyEntry>, VocabularyFailure> entries = decode_entries(document.entries);
-  if (!entries) return fail(detail::checked_error(entries));
+  if (!entries) return fail(entries.error());
   Result<VocabularyTable, VocabularyFailure> table =
-      build_vocabulary_table(std::move(detail::checked_value(entries)));
+      build_vocabulary_table(std::move(entries).value());
   if (!table) return table;
-  if (detail::checked_value(table).digest() != detail::checked_value(expected)) {
+  if (table.value().digest() != expected.value()) {
     return fail(VocabularyFailure::vocabulary_digest_mismatch());
   }
   return table;
@@ -73,14 +72,14 @@ Result<VocabularyTable, VocabularyFailure> parse_vocabulary_json(std::string_vie
   }
   Result<SerializedVocabulary, SerializedVocabularyFault> read = read_serialized_vocabulary(document, READING_LIMITS);
   if (!read) {
-    if (detail::checked_error(read) == SerializedVocabularyFault::out_of_memory) {
+    if (read.error() == SerializedVocabularyFault::out_of_memory) {
       // The reader's own buffers were refused; how much it asked for is not told.
       return fail(VocabularyFailure::allocation_failed(0, 0));
     }
     return fail(VocabularyFailure::malformed_document());
   }
   try {
-    return check_and_build(detail::checked_value(read));
+    return check_and_build(read.value());
   } catch (const std::bad_alloc&) {
     return fail(VocabularyFailure::allocation_failed(0, 0));
   }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "representation/lower_hex.hpp"
-#include "representation/result_access.hpp"
 #include "representation/test_support.hpp"
 
 namespace tessor {
@@ -71,13 +70,13 @@ const std::string SMALL = object_document(fields_for(testing::small_vocabulary()
 VocabularyFailure failure_of(std::string_view document) {
   Result<VocabularyTable, VocabularyFailure> table = parse_vocabulary_json(document);
   if (table.ok()) return VocabularyFailure{VocabularyFailure::Reason::malformed_document, 999, 999};
-  return detail::checked_error(table);
+  return table.error();
 }
 
 std::string digest_of(std::string_view document) {
   Result<VocabularyTable, VocabularyFailure> table = parse_vocabulary_json(document);
-  if (!table.ok()) return "refused: " + std::to_string(static_cast<int>(detail::checked_error(table).reason));
-  return hex(detail::checked_value(table).digest());
+  if (!table.ok()) return "refused: " + std::to_string(static_cast<int>(table.error().reason));
+  return hex(table.value().digest());
 }
 
 TEST(ParseVocabularyJson, AcceptsTheEmptyVocabulary) {
@@ -86,14 +85,14 @@ TEST(ParseVocabularyJson, AcceptsTheEmptyVocabulary) {
   fields.sha256 = "\"" + std::string(testing::EMPTY_VOCABULARY_DIGEST) + "\"";
   Result<VocabularyTable, VocabularyFailure> table = parse_vocabulary_json(object_document(fields));
   ASSERT_TRUE(table.ok());
-  EXPECT_TRUE(detail::checked_value(table).entries().empty());
-  EXPECT_EQ(vocabulary_token_id(detail::checked_value(table), "IDENT"), UNK_ID);
+  EXPECT_TRUE(table.value().entries().empty());
+  EXPECT_EQ(vocabulary_token_id(table.value(), "IDENT"), UNK_ID);
 }
 
 TEST(ParseVocabularyJson, LoadsTheTableThatTheDocumentDescribes) {
   Result<VocabularyTable, VocabularyFailure> table = parse_vocabulary_json(SMALL);
   ASSERT_TRUE(table.ok());
-  const VocabularyTable& loaded = detail::checked_value(table);
+  const VocabularyTable& loaded = table.value();
   EXPECT_EQ(std::vector<VocabularyEntry>(loaded.entries().begin(), loaded.entries().end()),
             testing::small_vocabulary());
   EXPECT_EQ(hex(loaded.digest()), testing::SMALL_VOCABULARY_DIGEST);
@@ -303,14 +302,14 @@ TEST(ParseVocabularyJson, DocumentSizeLimit) {
 TEST(DecodeLowerHex, DecodesPairsHighNibbleFirst) {
   Result<std::string, VocabularyFailure> decoded = decode_lower_hex("00ff7fa0");
   ASSERT_TRUE(decoded.ok());
-  EXPECT_EQ(detail::checked_value(decoded), std::string("\x00\xff\x7f\xa0", 4));
+  EXPECT_EQ(decoded.value(), std::string("\x00\xff\x7f\xa0", 4));
   Result<std::string, VocabularyFailure> empty = decode_lower_hex("");
   ASSERT_TRUE(empty.ok());
-  EXPECT_TRUE(detail::checked_value(empty).empty());
+  EXPECT_TRUE(empty.value().empty());
   for (std::string_view bad : {"a", "0g", "0A", "F0", " 0", "0\xc3"}) {
     Result<std::string, VocabularyFailure> refused = decode_lower_hex(bad);
     ASSERT_FALSE(refused.ok()) << bad;
-    EXPECT_EQ(detail::checked_error(refused), VocabularyFailure::invalid_hex()) << bad;
+    EXPECT_EQ(refused.error(), VocabularyFailure::invalid_hex()) << bad;
   }
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "representation/result_access.hpp"
 #include "representation/test_support.hpp"
 
 namespace tessor {
@@ -97,7 +96,7 @@ TEST(BuildVocabularyTable, RefusesBrokenListsWithTheFirstRuleBroken) {
   for (const Case& c : cases) {
     Result<VocabularyTable, VocabularyFailure> table = build_vocabulary_table(std::vector<VocabularyEntry>(c.entries));
     ASSERT_FALSE(table.ok()) << c.name;
-    EXPECT_EQ(detail::checked_error(table), c.expected) << c.name;
+    EXPECT_EQ(table.error(), c.expected) << c.name;
   }
 }
 
