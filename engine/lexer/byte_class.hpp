@@ -22,12 +22,12 @@ enum class Lead : std::uint8_t {
   NonAscii,      // lead or continuation byte of a multi-byte code point
 };
 
+// Digit classes of the numeric literals.
 enum ByteFlag : std::uint8_t {
-  IDENT_CONTINUE = 1u << 0,  // ASCII letter, digit or _
-  DECIMAL_DIGIT = 1u << 1,
-  HEX_DIGIT = 1u << 2,
-  OCTAL_DIGIT = 1u << 3,
-  BINARY_DIGIT = 1u << 4,
+  DECIMAL_DIGIT = 1u << 0,
+  HEX_DIGIT = 1u << 1,
+  OCTAL_DIGIT = 1u << 2,
+  BINARY_DIGIT = 1u << 3,
 };
 
 struct ByteTables {
@@ -45,7 +45,6 @@ constexpr ByteTables make_byte_tables() {
     const bool lower = c >= 'a' && c <= 'z';
     const bool digit = c >= '0' && c <= '9';
     if (upper || lower || c == '_') lead = Lead::IdentStart;
-    if (upper || lower || digit || c == '_') flags |= IDENT_CONTINUE;
     if (digit) {
       lead = Lead::Digit;
       flags |= DECIMAL_DIGIT | HEX_DIGIT;

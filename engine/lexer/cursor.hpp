@@ -11,20 +11,16 @@ namespace tessor::lexer_detail {
 class Cursor {
  public:
   explicit Cursor(std::string_view text)
-      : begin_(reinterpret_cast<const unsigned char*>(text.data())),
-        pos_(begin_),
-        end_(begin_ + text.size()) {}
+      : pos_(reinterpret_cast<const unsigned char*>(text.data())), end_(pos_ + text.size()) {}
 
   bool at_end() const { return pos_ == end_; }
   std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
-  std::size_t offset() const { return static_cast<std::size_t>(pos_ - begin_); }
   const unsigned char* position() const { return pos_; }
   const unsigned char* end() const { return end_; }
 
   unsigned char first() const { return pos_ < end_ ? pos_[0] : 0; }
   unsigned char second() const { return end_ - pos_ > 1 ? pos_[1] : 0; }
   unsigned char third() const { return end_ - pos_ > 2 ? pos_[2] : 0; }
-  unsigned char peek(std::size_t ahead) const { return remaining() > ahead ? pos_[ahead] : 0; }
 
   // Never moves past the end.
   void bump(std::size_t count = 1) { pos_ += count < remaining() ? count : remaining(); }
@@ -42,7 +38,6 @@ class Cursor {
   void move_to(const unsigned char* position) { pos_ = position; }
 
  private:
-  const unsigned char* begin_;
   const unsigned char* pos_;
   const unsigned char* end_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Identifiers: ASCII through the byte table, anything else through the
+// Identifiers: ASCII sixteen bytes at a time, anything else through the
 // Unicode XID_Continue table. No normalisation: the token is the raw bytes.
 
 #include "lexer/byte_search.hpp"
