@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,12 +53,14 @@ inline std::string vocabulary_document(const std::vector<VocabularyEntry>& entri
 
 class DeploymentFixture {
  public:
-  DeploymentFixture() {
+  // `adjust` may change the model's values before its artifact is written.
+  explicit DeploymentFixture(const std::function<void(CnnModel&)>& adjust = {}) {
     auto table = build_vocabulary_table(fixture_vocabulary_entries());
     EXPECT_TRUE(table.ok());
     if (table.ok()) vocabulary_digest = table.value().digest();
     model = sample_model();
     model.vocabulary_digest = vocabulary_digest;
+    if (adjust) adjust(model);
     artifact = artifact_of(model);
     EXPECT_EQ(artifact.size(), deployment::ARTIFACT_FILE_BYTES);
     vocabulary = vocabulary_document(fixture_vocabulary_entries(), vocabulary_digest,
