@@ -1,0 +1,1 @@
+export { ClassificationReport, type ClassificationReportProps } from "./ClassificationReport";

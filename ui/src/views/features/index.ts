@@ -1,0 +1,1 @@
+export { FeatureVectorInspector, type FeatureVectorInspectorProps } from "./FeatureVectorInspector";

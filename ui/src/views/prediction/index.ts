@@ -1,0 +1,1 @@
+export { PredictionReport, type PredictionReportProps } from "./PredictionReport";
