@@ -1,5 +1,7 @@
 #include "app/src/json/json_writer.hpp"
 
+#include "lexer/utf8.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,49 +12,16 @@
 namespace tessor {
 namespace {
 
-// What a byte needs inside a JSON string: 0 nothing, 1 an escape, 2 UTF-8 checking.
+// What a byte needs inside a JSON string: 0 nothing, 1 an escape. Text is
+// checked as UTF-8 as a whole before it is written.
 constexpr std::array<std::uint8_t, 256> make_byte_classes() {
   std::array<std::uint8_t, 256> classes{};
   for (std::size_t b = 0; b < 0x20; ++b) classes[b] = 1;
   classes['"'] = 1;
   classes['\\'] = 1;
-  for (std::size_t b = 0x80; b < 0x100; ++b) classes[b] = 2;
   return classes;
 }
 constexpr std::array<std::uint8_t, 256> BYTE_CLASSES = make_byte_classes();
-
-constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
-
-// Length of the well-formed UTF-8 sequence at the start of `bytes`, or, when
-// it is ill-formed, the negated length of its maximal subpart (at least one
-// byte) that is replaced by a single U+FFFD.
-int utf8_sequence_length(const unsigned char* bytes, std::size_t available) noexcept {
-  const unsigned char lead = bytes[0];
-  int length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;  // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;  // no overlong forms
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return -1;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (static_cast<std::size_t>(i) >= available) return -i;
-    const unsigned char b = bytes[i];
-    if (b < low || b > high) return -i;
-    low = 0x80;
-    high = 0xBF;
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -182,7 +151,24 @@ JsonWriter& JsonWriter::key(std::string_view name) noexcept {
 }
 
 void JsonWriter::write_quoted(std::string_view text) noexcept {
-  // Room for the plain case; escapes and replacements reserve their extra.
+  if (!is_valid_utf8(text)) {
+    // Invalid UTF-8 never reaches the output: each broken sequence becomes
+    // one U+FFFD. Rare (text that came from outside), so a copy is fine.
+    std::string repaired;
+    try {
+      repaired = replace_invalid_utf8(text);
+    } catch (const std::bad_alloc&) {
+      fail(JsonWriteError::out_of_memory);
+      return;
+    }
+    write_escaped(repaired);
+    return;
+  }
+  write_escaped(text);
+}
+
+void JsonWriter::write_escaped(std::string_view text) noexcept {
+  // Room for the plain case; escapes reserve their extra.
   if (!reserve(text.size() + 2)) return;
   put('"');
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -197,40 +183,27 @@ void JsonWriter::write_quoted(std::string_view text) noexcept {
       if (i == n) break;
     }
     const unsigned char b = bytes[i];
-    if (BYTE_CLASSES[b] == 1) {
-      // Worst case "\u00XX"; the byte itself was already counted.
-      if (!reserve(6 + (n - i))) return;
-      put('\\');
-      switch (b) {
-        case '"': put('"'); break;
-        case '\\': put('\\'); break;
-        case '\b': put('b'); break;
-        case '\f': put('f'); break;
-        case '\n': put('n'); break;
-        case '\r': put('r'); break;
-        case '\t': put('t'); break;
-        default: {
-          constexpr char HEX[] = "0123456789abcdef";
-          put('u');
-          put('0');
-          put('0');
-          put(HEX[b >> 4]);
-          put(HEX[b & 0x0F]);
-        }
+    // Worst case "\u00XX"; the byte itself was already counted.
+    if (!reserve(6 + (n - i))) return;
+    put('\\');
+    switch (b) {
+      case '"': put('"'); break;
+      case '\\': put('\\'); break;
+      case '\b': put('b'); break;
+      case '\f': put('f'); break;
+      case '\n': put('n'); break;
+      case '\r': put('r'); break;
+      case '\t': put('t'); break;
+      default: {
+        constexpr char HEX[] = "0123456789abcdef";
+        put('u');
+        put('0');
+        put('0');
+        put(HEX[b >> 4]);
+        put(HEX[b & 0x0F]);
       }
-      ++i;
-      continue;
     }
-    const int length = utf8_sequence_length(bytes + i, n - i);
-    if (length > 0) {
-      put(text.substr(i, static_cast<std::size_t>(length)));
-      i += static_cast<std::size_t>(length);
-    } else {
-      // U+FFFD may be longer than the bytes it replaces.
-      if (!reserve(REPLACEMENT_CHARACTER.size() + (n - i))) return;
-      put(REPLACEMENT_CHARACTER);
-      i += static_cast<std::size_t>(-length);
-    }
+    ++i;
   }
   put('"');
 }

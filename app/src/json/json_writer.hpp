@@ -234,6 +234,7 @@ class JsonWriter {
   bool begin_value_slow() noexcept;
   void new_line(std::size_t depth) noexcept;
   void write_quoted(std::string_view text) noexcept;
+  void write_escaped(std::string_view text) noexcept;
   // Makes room for `more` bytes at the end; false (and failed) when out of memory.
   bool reserve(std::size_t more) noexcept { return buffer_.size() - size_ >= more || grow(more); }
   bool grow(std::size_t more) noexcept;
