@@ -13,11 +13,12 @@ void transpose_conv_weights(CnnParameters parameters, TermMajorWeights& out) noe
 
 namespace {
 
-// Open addressing over the id triples; twice as many slots as there
-// can be windows keeps probe runs short. A slot holds triple + 1, 0 is empty.
-constexpr std::size_t SLOT_BITS = 11;
+// Open addressing over the id triples. Four times as many slots as there can
+// be windows keeps nearly every lookup at its first slot, so the probe loop
+// rarely branches the other way. A slot holds triple + 1; 0 is empty.
+constexpr std::size_t SLOT_BITS = 12;
 constexpr std::size_t SLOT_COUNT = std::size_t{1} << SLOT_BITS;
-static_assert(SLOT_COUNT >= 2 * WINDOW_POSITIONS);
+static_assert(SLOT_COUNT >= 4 * WINDOW_POSITIONS);
 
 inline std::uint32_t slot_of(std::uint32_t triple) noexcept {
   return (triple * 0x9E3779B1u) >> (32 - SLOT_BITS);
@@ -34,11 +35,15 @@ void plan_distinct_windows(const TokenRepresentation& sequence, WindowPlan& plan
     const std::uint32_t triple = (std::uint32_t{ids[p]} << 16) | (std::uint32_t{ids[p + 1]} << 8) | ids[p + 2];
     const std::uint32_t tag = triple + 1;
     std::uint32_t slot = slot_of(triple);
-    while (slots[slot] != 0 && slots[slot] != tag) slot = (slot + 1) & (SLOT_COUNT - 1);
-    if (slots[slot] == 0) {
-      slots[slot] = tag;
-      plan.starts[count++] = static_cast<std::uint16_t>(p);
+    std::uint32_t held = slots[slot];
+    while (held != 0 && held != tag) {
+      slot = (slot + 1) & (SLOT_COUNT - 1);
+      held = slots[slot];
     }
+    // Without a branch on new versus repeated: real code mixes both at random.
+    slots[slot] = tag;
+    plan.starts[count] = static_cast<std::uint16_t>(p);
+    count += held == 0 ? 1 : 0;
   }
   plan.count = count;
 }
