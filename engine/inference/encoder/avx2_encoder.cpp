@@ -94,6 +94,7 @@ TESSOR_AVX2_INLINE void window_pair(const TermMajorWeights& weights, const float
 TESSOR_AVX2_INLINE std::uint32_t non_finite_filters(const Sums& s) {
   const __m256i exponent = _mm256_set1_epi32(0x7F800000);
   std::uint32_t mask = 0;
+#pragma GCC unroll 4
   for (std::size_t g = 0; g < GROUPS; ++g) {
     const __m256i bits = _mm256_and_si256(_mm256_castps_si256(s.v[g]), exponent);
     const __m256i hit = _mm256_cmpeq_epi32(bits, exponent);
@@ -106,6 +107,7 @@ TESSOR_AVX2_INLINE std::uint32_t non_finite_filters(const Sums& s) {
 // 0x7F800000, an infinity or NaN at or above. Integer maximum, so a NaN sticks.
 TESSOR_AVX2_INLINE __m256i track_magnitude(__m256i seen, const Sums& s) {
   const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF);
+#pragma GCC unroll 4
   for (std::size_t g = 0; g < GROUPS; ++g) {
     seen = _mm256_max_epi32(seen, _mm256_and_si256(_mm256_castps_si256(s.v[g]), magnitude));
   }
@@ -115,6 +117,7 @@ TESSOR_AVX2_INLINE __m256i track_magnitude(__m256i seen, const Sums& s) {
 // max(sum, pooled) with pooled as the second operand: a sum at or below
 // zero leaves pooled (never below +0) as it is, exactly as rectifying first.
 TESSOR_AVX2_INLINE void pool(const Sums& s, __m256* pooled) {
+#pragma GCC unroll 4
   for (std::size_t g = 0; g < GROUPS; ++g) pooled[g] = _mm256_max_ps(s.v[g], pooled[g]);
 }
 
@@ -130,6 +133,7 @@ struct Kernel {
 // itself. Checks nothing per window; says whether any sum was not finite.
 TESSOR_AVX2 bool pool_windows(const Kernel& k, float* out) {
   __m256 pooled[GROUPS];
+#pragma GCC unroll 4
   for (std::size_t g = 0; g < GROUPS; ++g) pooled[g] = _mm256_setzero_ps();
   __m256i seen = _mm256_setzero_si256();
   const WindowPlan& plan = *k.plan;
@@ -144,6 +148,7 @@ TESSOR_AVX2 bool pool_windows(const Kernel& k, float* out) {
     pool(a, pooled);
     pool(b, pooled);
   }
+#pragma GCC unroll 4
   for (std::size_t g = 0; g < GROUPS; ++g) _mm256_storeu_ps(out + 8 * g, pooled[g]);
   const __m256i infinity = _mm256_set1_epi32(0x7F800000);
   const __m256i finite = _mm256_cmpgt_epi32(infinity, seen);
