@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/src/testing/command_harness.hpp"
@@ -124,6 +125,20 @@ TEST(ModelResources, EachSetUpFailureIsKeptAndAnswered) {
     // The stored error stays: asked again, the same answer.
     EXPECT_EQ(app.call("engine_info"), error_answer(c.expected));
   }
+}
+
+TEST(ModelResources, ShippedDeploymentLoadsWithTheBuiltInConstants) {
+  CommandHarness app(fs::path(TESSOR_SOURCE_DIR), ResourceExpectations{});
+  const std::string answer = app.call("engine_info");
+  ASSERT_EQ(answer.substr(0, 3), "ok ") << answer;
+  const auto record = nlohmann::ordered_json::parse(answer.substr(3));
+  EXPECT_EQ(record["artifact_sha256"], deployment::EXPECTED_ARTIFACT_SHA256);
+  EXPECT_EQ(record["vocabulary_digest"].get<std::string>().size(), 64u);
+  EXPECT_EQ(record["artifact_bytes"], fs::file_size(fs::path(TESSOR_SOURCE_DIR) / "resources/models/E10.bin"));
+  EXPECT_EQ(record["vocabulary_bytes"],
+            fs::file_size(fs::path(TESSOR_SOURCE_DIR) / "resources/models/vocabulary.json"));
+  const std::string analysis = app.analyze("def f(x):\n    return x + 1\n", "def g(y):\n    return y + 1\n");
+  EXPECT_EQ(analysis.substr(0, 3), "ok ") << analysis;
 }
 
 TEST(ModelResources, UnresolvableResourceDirectory) {
