@@ -31,7 +31,7 @@ def main() -> int:
     parser.add_argument("--constants", help="header whose EXPECTED_ARTIFACT_SHA256 is set to the new digest")
     parser.add_argument("--corpus-root", default=corpus.CORPUS_ROOT)
     parser.add_argument("--max-files", type=int, help="use an evenly spread slice of the corpus (quick runs)")
-    parser.add_argument("--train-pairs", type=int, default=80000)
+    parser.add_argument("--train-pairs", type=int, default=160000)
     parser.add_argument("--eval-pairs", type=int, default=6000, help="pairs each for validation and test")
     parser.add_argument("--max-epochs", type=int, default=30)
     parser.add_argument("--seed", type=int, default=20261130)

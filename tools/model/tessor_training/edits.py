@@ -27,15 +27,27 @@ _COMMENTS = ("TODO: tidy this up", "handle the common case first", "see above",
              "compute the result", "validate input", "cleanup", "refactored")
 
 
+_DEFINITION_NODES = (ast.FunctionDef, ast.AsyncFunctionDef, ast.ClassDef)
+
+
+def protect_definition(tree: ast.Module) -> None:
+    """A unit that is one function or class keeps it: edits then work inside
+    the definition, never beside it (where a removal could drop it whole)."""
+    if len(tree.body) == 1 and isinstance(tree.body[0], _DEFINITION_NODES):
+        tree.protected_body = tree.body
+
+
 def _bodies(tree: ast.AST) -> list[list[ast.stmt]]:
-    """Every statement list in the tree, in a deterministic walk order."""
+    """Every statement list in the tree that edits may change, in a
+    deterministic walk order."""
     found = []
+    protected = getattr(tree, "protected_body", None)
     for node in ast.walk(tree):
         for field in ("body", "orelse", "finalbody"):
             value = getattr(node, field, None)
-            if isinstance(value, list) and value and isinstance(value[0], ast.stmt):
+            if isinstance(value, list) and value and isinstance(value[0], ast.stmt) and value is not protected:
                 found.append(value)
-        if isinstance(node, ast.Try) or getattr(ast, "TryStar", None) and isinstance(node, getattr(ast, "TryStar")):
+        if isinstance(node, (ast.Try, ast.TryStar)):
             for handler in node.handlers:
                 found.append(handler.body)
         if isinstance(node, ast.Match):
@@ -312,17 +324,25 @@ def insert_statements(tree: ast.Module, rng: random.Random) -> bool:
     return True
 
 
+def _span(statement: ast.stmt) -> int:
+    return (getattr(statement, "end_lineno", None) or 0) - (getattr(statement, "lineno", None) or 0) + 1
+
+
 def remove_statements(tree: ast.Module, rng: random.Random) -> bool:
-    bodies = [b for b in _bodies(tree) if len(b) >= 2]
-    if not bodies:
-        return False
+    """Deletes one or two statements, each at most a fifth of the unit's lines:
+    a refactoring drops a line or a small block, not most of the code."""
+    lines = max((getattr(n, "end_lineno", 0) or 0) for n in ast.walk(tree)) or 1
+    limit = max(1, lines // 5)
+    removed = 0
     for _ in range(rng.randint(1, 2)):
-        bodies = [b for b in bodies if len(b) >= 2]
-        if not bodies:
+        sites = [(body, i) for body in _bodies(tree) if len(body) >= 2
+                 for i, s in enumerate(body) if _span(s) <= limit]
+        if not sites:
             break
-        body = rng.choice(bodies)
-        del body[rng.randrange(len(body))]
-    return True
+        body, i = rng.choice(sites)
+        del body[i]
+        removed += 1
+    return removed > 0
 
 
 def toggle_augmented_assignments(tree: ast.Module, rng: random.Random) -> bool:
@@ -511,6 +531,7 @@ def apply_edits(text: str, kinds: list[str], rng: random.Random) -> tuple[str, l
         tree = parse_quietly(text)
         if tree is None:
             return None
+        protect_definition(tree)
         for kind in tree_kinds:
             if TREE_EDITS[kind](tree, rng):
                 applied.append(kind)
@@ -544,18 +565,26 @@ def apply_edits(text: str, kinds: list[str], rng: random.Random) -> tuple[str, l
 # ---------------------------------------------------------------- truncation and extension
 
 def truncate(text: str, rng: random.Random) -> str | None:
-    """Cuts the text after a statement, keeping 55 to 90 percent of its lines."""
+    """Cuts the text after a statement, keeping 55 to 90 percent of its statements."""
     tree = parse_quietly(text)
     if tree is None:
         return None
     lines = text.split("\n")
-    ends = sorted({n.end_lineno for n in ast.walk(tree) if isinstance(n, ast.stmt) and n.end_lineno})
-    target = len(lines) * rng.uniform(0.55, 0.9)
-    ends = [e for e in ends if e < len(lines) and text.split("\n", e)[-1].strip()]
-    if not ends:
+    statements = [n for n in ast.walk(tree) if isinstance(n, ast.stmt) and n.end_lineno]
+    if len(statements) < 3:
         return None
-    cut = min(ends, key=lambda e: (abs(e - target), e))
-    out = "\n".join(lines[:cut]) + "\n"
+    target = rng.uniform(0.55, 0.9)
+    ends = sorted({n.end_lineno for n in statements if n.end_lineno < len(lines)})
+    best = None
+    for end in ends:
+        if not text.split("\n", end)[-1].strip():
+            continue  # nothing after this line would be cut
+        kept = sum(1 for n in statements if n.end_lineno <= end) / len(statements)
+        if best is None or abs(kept - target) < best[0]:
+            best = (abs(kept - target), end)
+    if best is None:
+        return None
+    out = "\n".join(lines[:best[1]]) + "\n"
     return out if out.strip() != text.strip() else None
 
 

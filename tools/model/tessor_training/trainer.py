@@ -25,7 +25,8 @@ class TrainingConfig:
     batch_pairs: int = 128
     learning_rate: float = 3e-3
     max_epochs: int = 30
-    patience: int = 4
+    patience: int = 4          # epochs without a better validation loss before stopping
+    decay_patience: int = 1    # epochs without one before the learning rate halves
     l2: float = 1e-5
     beta1: float = 0.9
     beta2: float = 0.999
@@ -49,6 +50,7 @@ def train(train_set: PairSet, validation_set: PairSet, config: TrainingConfig,
     squares = [np.zeros_like(f) for f in _fields(params)]
     step = 0
     best, best_loss, since_best, history = params.copy(), float("inf"), 0, []
+    learning_rate = config.learning_rate
     order_rng = np.random.default_rng(config.seed + 1)
     n = len(train_set.labels)
     for epoch in range(1, config.max_epochs + 1):
@@ -68,20 +70,22 @@ def train(train_set: PairSet, validation_set: PairSet, config: TrainingConfig,
                 v += (1 - config.beta2) * grad * grad
                 m_hat = m / (1 - config.beta1 ** step)
                 v_hat = v / (1 - config.beta2 ** step)
-                value -= config.learning_rate * m_hat / (np.sqrt(v_hat) + config.epsilon)
+                value -= learning_rate * m_hat / (np.sqrt(v_hat) + config.epsilon)
             params.embedding[0] = 0.0
             # Non-positive head weights: a larger difference never raises the
             # score, so identical sources always get the highest score.
             np.minimum(params.head_weight, 0.0, out=params.head_weight)
         val = validation_loss(params.as_float32(), validation_set)
         record = {"epoch": epoch, "train_loss": total / n, "validation_loss": val,
-                  "seconds": round(time.monotonic() - started, 2)}
+                  "learning_rate": learning_rate, "seconds": round(time.monotonic() - started, 2)}
         history.append(record)
         log(f"epoch {epoch}: train loss {record['train_loss']:.5f}, validation loss {val:.5f} ({record['seconds']} s)")
         if val < best_loss - 1e-6:
             best, best_loss, since_best = params.copy(), val, 0
         else:
             since_best += 1
+            if since_best % config.decay_patience == 0:
+                learning_rate *= 0.5
             if since_best >= config.patience:
                 log(f"early stop after epoch {epoch}; best validation loss {best_loss:.5f}")
                 break

@@ -107,6 +107,28 @@ class EditKindsTest(unittest.TestCase):
         self.assertTrue(longer.startswith(FIXTURE.rstrip("\n")) and longer.endswith(donor))
         self.assertIsNone(edits.extend(FIXTURE, FIXTURE, random.Random(2)))  # too large to be an extension
 
+    def test_a_definition_unit_keeps_its_definition(self):
+        # Dead code beside the def followed by a removal once dropped the def itself.
+        for seed in range(40):
+            result = edits.apply_edits(FIXTURE, ["dead_code", "insert", "remove"], random.Random(seed))
+            body = ast.parse(result[0]).body
+            self.assertEqual([type(n).__name__ for n in body], ["FunctionDef"], msg=f"seed {seed}")
+
+    def test_removal_takes_small_statements_only(self):
+        source = ("def run(items):\n    setup()\n    for item in items:\n" + "        step(item)\n" * 9 +
+                  "    teardown()\n    return len(items)\n")
+        for seed in range(40):
+            tree = ast.parse(source)
+            self.assertTrue(edits.remove_statements(tree, random.Random(seed)))
+            self.assertIn("For", statements(ast.unparse(tree)), msg=f"seed {seed}")
+
+    def test_truncation_counts_statements_not_docstring_lines(self):
+        source = 'def f(a):\n    """' + "Long text.\n" * 20 + '    """\n' + "".join(
+            f"    a = a + {i}\n" for i in range(8)) + "    return a\n"
+        for seed in range(10):
+            kept = ast.parse(edits.truncate(source, random.Random(seed)) + "    pass\n").body[0].body
+            self.assertGreaterEqual(len(kept), 5, msg=f"seed {seed}")
+
     def test_same_seed_same_rewrite(self):
         kinds = ["rename", "insert", "comments"]
         first = edits.apply_edits(FIXTURE, kinds, random.Random("s"))
