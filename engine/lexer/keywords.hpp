@@ -72,14 +72,15 @@ constexpr bool keyword_index_is_sound() {
 static_assert(keyword_index_is_sound(), "keyword buckets overflow");
 
 // Index of the first key not below `key` in a bucket (at most 7: the last
-// slot is padding above every key).
+// slot is padding above every key). Each step adds a comparison's outcome,
+// so the search has no branch to mispredict.
 constexpr std::size_t lower_bound_in_bucket(const KeywordBucket& keys, std::uint64_t key) {
-  std::size_t base = 0;
-  for (std::size_t half = BUCKET_SIZE / 2; half > 1; half /= 2) {
-    base = keys[base + half] < key ? base + half : base;
-  }
-  base = keys[base + 1] < key ? base + 1 : base;
-  return base + (keys[base] < key ? 1 : 0);
+  static_assert(BUCKET_SIZE == 8);
+  std::size_t base = keys[4] < key ? 4 : 0;
+  base += keys[base + 2] < key ? 2 : 0;
+  base += keys[base + 1] < key ? 1 : 0;
+  base += keys[base] < key ? 1 : 0;
+  return base;
 }
 
 constexpr bool is_keyword(std::string_view text) {
@@ -99,6 +100,16 @@ inline std::uint64_t byte_swap(std::uint64_t value) {
 #endif
 }
 
+// Keeps the first `length` bytes of a big-endian word; a text too long to
+// be a keyword keeps none, and the zero key matches no keyword.
+inline constexpr std::array<std::uint64_t, LONGEST_KEYWORD + 2> KEEP_BYTES = [] {
+  std::array<std::uint64_t, LONGEST_KEYWORD + 2> masks{};
+  for (std::size_t length = 1; length <= LONGEST_KEYWORD; ++length) {
+    masks[length] = ABOVE_EVERY_KEY << (8 * (LONGEST_KEYWORD - length));
+  }
+  return masks;
+}();
+
 // is_keyword for an identifier of `length` (>= 1) bytes at `at` that has at
 // least eight bytes readable from `at`: one load, no byte loop, and no
 // branch on the outcome.
@@ -106,10 +117,10 @@ inline bool is_keyword_at(const unsigned char* at, std::size_t length) {
   std::uint64_t word;
   std::memcpy(&word, at, sizeof word);
   if constexpr (std::endian::native == std::endian::little) word = byte_swap(word);
-  const std::size_t kept = length < LONGEST_KEYWORD ? length : LONGEST_KEYWORD;
-  const std::uint64_t key = word & (ABOVE_EVERY_KEY << (8 * (LONGEST_KEYWORD - kept)));
+  const std::size_t kept = length < LONGEST_KEYWORD + 1 ? length : LONGEST_KEYWORD + 1;
+  const std::uint64_t key = word & KEEP_BYTES[kept];
   const KeywordBucket& bucket = KEYWORD_INDEX.buckets[KEYWORD_INDEX.bucket_of[at[0] & 0x7Fu]];
-  return (bucket[lower_bound_in_bucket(bucket, key)] == key) & (length <= LONGEST_KEYWORD);
+  return bucket[lower_bound_in_bucket(bucket, key)] == key;
 }
 
 constexpr bool finds_every_keyword() {

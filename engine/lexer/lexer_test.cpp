@@ -173,10 +173,22 @@ TEST(Lexer, KeywordTable) {
   for (std::size_t i = 1; i < PYTHON_KEYWORDS.size(); ++i) {
     EXPECT_LT(PYTHON_KEYWORDS[i - 1], PYTHON_KEYWORDS[i]);
   }
+  const std::string_view not_keywords[] = {"match", "case", "type", "_", "print", "true", "NONE",
+                                           "i", "iff", "continues", "nonlocalx", "el", "Fals",
+                                           "a", "ass", "yields", "withh", "Z", "zz"};
+  EXPECT_FALSE(is_python_keyword(""));
   for (std::string_view keyword : PYTHON_KEYWORDS) EXPECT_TRUE(is_python_keyword(keyword)) << keyword;
-  for (std::string_view text : {"", "match", "case", "type", "_", "print", "true", "NONE", "i", "iff",
-                                "continues", "nonlocalx", "el", "Fals", "\xC3\xA9"}) {
-    EXPECT_FALSE(is_python_keyword(text)) << text;
+  for (std::string_view text : not_keywords) EXPECT_FALSE(is_python_keyword(text)) << text;
+
+  // The scanner's own test, near the end of the text and with room after it.
+  for (const std::string_view padding : {"", "            "}) {
+    for (std::string_view keyword : PYTHON_KEYWORDS) {
+      EXPECT_EQ(render(std::string(keyword) + std::string(padding)),
+                "K(" + std::string(keyword) + ")");
+    }
+    for (std::string_view text : not_keywords) {
+      EXPECT_EQ(render(std::string(text) + std::string(padding)), "I(" + std::string(text) + ")");
+    }
   }
 }
 
