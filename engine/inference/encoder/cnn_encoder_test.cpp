@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "inference/encoder/encoder_paths.hpp"
+#include "representation/result_access.hpp"
 
 namespace tessor::encoder {
 namespace {
@@ -51,11 +52,6 @@ void expect_same_bits(const SourceEmbedding& actual, const SourceEmbedding& expe
     ASSERT_EQ(bits(actual[f]), bits(expected[f])) << where << ", filter " << f << ": " << actual[f] << " vs "
                                                   << expected[f];
   }
-}
-
-// Out of line: inlined, GCC cannot see that a failed Result holds its error.
-[[gnu::noinline]] void expect_encoder_fault(const ModelError& error, std::size_t filter, const char* name) {
-  EXPECT_TRUE(error.same_as(ModelError::non_finite_value(ModelError::STAGE_ENCODER, filter))) << name;
 }
 
 // Token id 5 has a 1 in channel 0 and nothing else; filter 0 sums channel 0
@@ -188,9 +184,10 @@ TEST(CnnEncoder, NonFiniteValuesReportTheFirstWindowAndFilter) {
       EXPECT_EQ(*run.fault, c.fault) << c.name << ", " << path_name(path) << ": window " << run.fault->window
                                      << " filter " << run.fault->filter;
     }
-    const auto result = cnn_embed_sequence(view(m), s);
+    auto result = cnn_embed_sequence(view(m), s);
     ASSERT_FALSE(result.ok()) << c.name;
-    expect_encoder_fault(result.error(), c.fault.filter, c.name);
+    const ModelError error = detail::checked_error(result);
+    EXPECT_TRUE(error.same_as(ModelError::non_finite_value(ModelError::STAGE_ENCODER, c.fault.filter))) << c.name;
   }
 }
 
@@ -212,9 +209,9 @@ TEST(CnnEncoder, ProductsAreRoundedBeforeTheyAreAdded) {
     ASSERT_FALSE(run.fault);
     expect_same_bits(run.embedding, SourceEmbedding{}, path_name(path));
   }
-  const auto result = cnn_embed_sequence(view(m), s);
+  auto result = cnn_embed_sequence(view(m), s);
   ASSERT_TRUE(result.ok());
-  expect_same_bits(*result, SourceEmbedding{}, "cnn_embed_sequence");
+  expect_same_bits(detail::checked_value(result), SourceEmbedding{}, "cnn_embed_sequence");
 }
 
 // --- Differential test: every path against the literal loop. ---
