@@ -1,8 +1,8 @@
 // AVX2 encoder: one 8-lane register per 8 filters, four per window, two
 // windows at a time so that eight independent sums keep both adders busy.
-// Each lane adds its filter's 48 products in the written order; products
-// and sums are separate instructions (this file is built for AVX2 without
-// FMA, and the engine flags forbid contraction).
+// Each lane adds its filter's 48 products channel by channel, tap by tap, as
+// the reference loop does; products and sums are separate instructions (this
+// file is built for AVX2 without FMA, and the engine flags forbid contraction).
 //
 // Only the kernel functions carry the AVX2 target, so nothing this file
 // shares with the rest of the program (inline functions of headers) is ever
