@@ -147,6 +147,7 @@ void BM_AnalyzeSourcesCommand(benchmark::State& state) {
   builder.resources(shell::PathResolver::at(bench_deployment().root()))
       .setup([](shell::Host& host) { load_model_resources(host, bench_deployment().expectations()); })
       .command_handler(dispatch_command)
+      .blocking_threads(static_cast<std::size_t>(state.range(0)))
       .answer_delivery(main_thread.poster(), [&last](shell::CallId, shell::Answer answer) { last = std::move(answer); });
   shell::BuildResult built = std::move(builder).build();
   if (!built) {
@@ -164,7 +165,7 @@ void BM_AnalyzeSourcesCommand(benchmark::State& state) {
     if (!last->is_success()) state.SkipWithError(last->json().c_str());
   }
 }
-BENCHMARK(BM_AnalyzeSourcesCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AnalyzeSourcesCommand)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same round trip with a body that does nothing: what the host's
 // hand-off to the pool and back costs on its own.
