@@ -33,8 +33,14 @@ for target in build/fuzz/fuzz/fuzz_*; do
   work="build/fuzz/corpus-run/$name"
   rm -rf "$work"; mkdir -p "$work"
   step "fuzz $name for ${fuzz_seconds}s"
-  "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$work/" "$work" "$seeds"
+  # The fuzzer's progress lines go to a log; a failure shows its tail.
+  if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$work/" "$work" "$seeds" >"$work.log" 2>&1; then
+    tail -n 80 "$work.log"
+    echo "fuzz target $name failed; crashing inputs are in $work/" >&2
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$work.log" || tail -n 3 "$work.log"
 done
 
 if [ -f ui/package.json ]; then
