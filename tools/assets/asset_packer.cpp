@@ -1,0 +1,263 @@
+// Turns a page build folder into a C++ source holding every file as one
+// Brotli stream (22-bit window), sorted by path, with the content-security
+// hash source ("'sha256-<base64>'") of every script file and of every inline
+// script of every HTML page. The output is rewritten only when it changes.
+//
+//   tessor_asset_packer <page folder> <output.cpp> <function name> [quality]
+
+#include <brotli/encode.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PackedFile {
+  std::string path;  // "/assets/x.js"
+  std::string plain;
+  std::string stored;
+};
+
+std::optional<std::string> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> compress(const std::string& plain, int quality) {
+  std::string out(BrotliEncoderMaxCompressedSize(plain.size()) + 16, '\0');
+  std::size_t size = out.size();
+  const int ok = BrotliEncoderCompress(quality, 22, BROTLI_MODE_GENERIC, plain.size(),
+                                       reinterpret_cast<const std::uint8_t*>(plain.data()), &size,
+                                       reinterpret_cast<std::uint8_t*>(out.data()));
+  if (ok != BROTLI_TRUE) return std::nullopt;
+  out.resize(size);
+  return out;
+}
+
+std::optional<std::string> hash_source(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int digest_size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &digest_size, EVP_sha256(), nullptr) != 1) return std::nullopt;
+  unsigned char base64[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
+  const int length = EVP_EncodeBlock(base64, digest, static_cast<int>(digest_size));
+  return "'sha256-" + std::string(reinterpret_cast<const char*>(base64), static_cast<std::size_t>(length)) + "'";
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool has_src_attribute(std::string_view attributes) {
+  const std::string text = lower(attributes);
+  for (std::size_t at = text.find("src"); at != std::string::npos; at = text.find("src", at + 1)) {
+    const bool starts = at > 0 && std::isspace(static_cast<unsigned char>(text[at - 1]));
+    std::size_t after = at + 3;
+    while (after < text.size() && std::isspace(static_cast<unsigned char>(text[after]))) ++after;
+    if (starts && after < text.size() && text[after] == '=') return true;
+  }
+  return false;
+}
+
+// The bodies of the page's inline scripts, in document order.
+std::vector<std::string> inline_scripts(const std::string& html) {
+  std::vector<std::string> scripts;
+  const std::string text = lower(html);
+  std::size_t at = 0;
+  while ((at = text.find("<script", at)) != std::string::npos) {
+    const std::size_t tag_end = text.find('>', at);
+    if (tag_end == std::string::npos) break;
+    const std::size_t close = text.find("</script", tag_end);
+    if (close == std::string::npos) break;
+    const std::string_view attributes(html.data() + at + 7, tag_end - at - 7);
+    if (!has_src_attribute(attributes)) scripts.push_back(html.substr(tag_end + 1, close - tag_end - 1));
+    at = close + 8;
+  }
+  return scripts;
+}
+
+bool ends_with(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// A C++ string literal; octal escapes are always three digits so that a
+// following digit never joins them.
+void write_literal(std::ostream& out, std::string_view bytes) {
+  constexpr std::size_t LINE = 120;
+  std::size_t column = 0;
+  out << '"';
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\' && c != '?') {
+      out << c;
+      column += 1;
+    } else {
+      const char escape[5] = {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+                              static_cast<char>('0' + (byte & 7)), '\0'};
+      out << escape;
+      column += 4;
+    }
+    if (column >= LINE) {
+      out << "\"\n\"";
+      column = 0;
+    }
+  }
+  out << '"';
+}
+
+std::string generate(const std::vector<PackedFile>& files, const std::string& function,
+                     const std::vector<std::string>& script_hashes,
+                     const std::vector<std::pair<std::string, std::vector<std::string>>>& page_hashes) {
+  std::ostringstream out;
+  out << "// Generated by tools/assets/asset_packer.cpp. Do not edit.\n"
+      << "#include \"app/config/asset_table.hpp\"\n\n"
+      << "namespace tessor::config {\nnamespace {\n\n";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    out << "// " << files[i].path << ": " << files[i].plain.size() << " bytes, " << files[i].stored.size()
+        << " stored\n";
+    out << "constexpr char STORED_" << i << "[] =\n";
+    write_literal(out, files[i].stored);
+    out << ";\n\n";
+  }
+  out << "constexpr AssetRecord RECORDS[] = {\n";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    out << "    {";
+    write_literal(out, files[i].path);
+    out << ", {STORED_" << i << ", sizeof STORED_" << i << " - 1}, " << files[i].plain.size() << "u},\n";
+  }
+  out << "};\n\n";
+  if (!script_hashes.empty()) {
+    out << "constexpr std::string_view SCRIPT_HASHES[] = {\n";
+    for (const std::string& hash : script_hashes) {
+      out << "    ";
+      write_literal(out, hash);
+      out << ",\n";
+    }
+    out << "};\n\n";
+  }
+  for (std::size_t i = 0; i < page_hashes.size(); ++i) {
+    if (page_hashes[i].second.empty()) continue;
+    out << "constexpr std::string_view PAGE_HASHES_" << i << "[] = {\n";
+    for (const std::string& hash : page_hashes[i].second) {
+      out << "    ";
+      write_literal(out, hash);
+      out << ",\n";
+    }
+    out << "};\n";
+  }
+  if (!page_hashes.empty()) {
+    out << "constexpr PageHashRecord PAGES[] = {\n";
+    for (std::size_t i = 0; i < page_hashes.size(); ++i) {
+      out << "    {";
+      write_literal(out, page_hashes[i].first);
+      if (page_hashes[i].second.empty()) {
+        out << ", {}},\n";
+      } else {
+        out << ", PAGE_HASHES_" << i << "},\n";
+      }
+    }
+    out << "};\n";
+  }
+  out << "\n}  // namespace\n\n"
+      << "const AssetTable& " << function << "() {\n"
+      << "  static constexpr AssetTable TABLE{RECORDS, " << (script_hashes.empty() ? "{}" : "SCRIPT_HASHES") << ", "
+      << (page_hashes.empty() ? "{}" : "PAGES") << "};\n"
+      << "  return TABLE;\n}\n\n"
+      << "}  // namespace tessor::config\n";
+  return out.str();
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "asset_packer: %s\n", message.c_str());
+  return 1;
+}
+
+bool is_identifier(std::string_view name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || argc > 5) {
+    return fail("usage: tessor_asset_packer <page folder> <output.cpp> <function name> [quality 0-11]");
+  }
+  const fs::path input = argv[1];
+  const fs::path output = argv[2];
+  const std::string function = argv[3];
+  const int quality = argc == 5 ? std::atoi(argv[4]) : BROTLI_MAX_QUALITY;
+  if (!is_identifier(function)) return fail("not a C++ identifier: " + function);
+  if (quality < BROTLI_MIN_QUALITY || quality > BROTLI_MAX_QUALITY) return fail("quality must be 0 to 11");
+
+  std::error_code ec;
+  if (!fs::is_directory(input, ec)) return fail("no page folder at " + input.string());
+  std::vector<PackedFile> files;
+  for (fs::recursive_directory_iterator it(input, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    PackedFile file;
+    file.path = "/" + fs::relative(it->path(), input, ec).generic_string();
+    if (ec) return fail("cannot name " + it->path().string());
+    std::optional<std::string> bytes = read_file(it->path());
+    if (!bytes) return fail("cannot read " + it->path().string());
+    file.plain = std::move(*bytes);
+    files.push_back(std::move(file));
+  }
+  if (ec) return fail("cannot list " + input.string() + ": " + ec.message());
+  if (files.empty()) return fail("the page folder " + input.string() + " holds no file");
+  std::sort(files.begin(), files.end(), [](const PackedFile& a, const PackedFile& b) { return a.path < b.path; });
+
+  std::vector<std::string> script_hashes;
+  std::vector<std::pair<std::string, std::vector<std::string>>> page_hashes;
+  for (PackedFile& file : files) {
+    std::optional<std::string> stored = compress(file.plain, quality);
+    if (!stored) return fail("cannot compress " + file.path);
+    file.stored = std::move(*stored);
+    if (ends_with(file.path, ".js") || ends_with(file.path, ".mjs")) {
+      std::optional<std::string> hash = hash_source(file.plain);
+      if (!hash) return fail("cannot hash " + file.path);
+      script_hashes.push_back(std::move(*hash));
+    }
+    if (ends_with(file.path, ".html")) {
+      std::vector<std::string> hashes;
+      for (const std::string& script : inline_scripts(file.plain)) {
+        std::optional<std::string> hash = hash_source(script);
+        if (!hash) return fail("cannot hash an inline script of " + file.path);
+        hashes.push_back(std::move(*hash));
+      }
+      page_hashes.emplace_back(file.path, std::move(hashes));
+    }
+  }
+
+  const std::string source = generate(files, function, script_hashes, page_hashes);
+  if (std::optional<std::string> existing = read_file(output); existing && *existing == source) return 0;
+  fs::create_directories(output.parent_path(), ec);
+  const fs::path temporary = output.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << source;
+    if (!out.flush()) return fail("cannot write " + temporary.string());
+  }
+  fs::rename(temporary, output, ec);
+  if (ec) return fail("cannot replace " + output.string() + ": " + ec.message());
+  return 0;
+}
