@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,21 @@ TEST_F(Commands, FailedAnalysisEmptiesTheStore) {
   EXPECT_EQ(app.analyze(SOURCE_A, "   "), error_answer(app_errors::SOURCE_B_EMPTY));
   EXPECT_EQ(app.inspect("1"), error_answer(app_errors::STALE_ANALYSIS));
   EXPECT_EQ(app.clear("1"), "ok null");
+}
+
+TEST_F(Commands, ExhaustedIdsAnswerInternalAndLeaveTheStoreEmpty) {
+  ASSERT_EQ(analysis_id_of(app.analyze(SOURCE_A, SOURCE_B)), "1");
+  {
+    auto lock = try_lock_store(app.state());
+    ASSERT_TRUE(lock.ok());
+    lock.value()->last_analysis_id = std::numeric_limits<std::uint64_t>::max() - 1;
+  }
+  EXPECT_EQ(analysis_id_of(app.analyze(SOURCE_A, SOURCE_B)), "18446744073709551615");
+  EXPECT_EQ(app.analyze(SOURCE_A, SOURCE_B), error_answer(app_errors::INTERNAL));
+  EXPECT_EQ(app.inspect("18446744073709551615"), error_answer(app_errors::STALE_ANALYSIS));
+  auto lock = try_lock_store(app.state());
+  ASSERT_TRUE(lock.ok());
+  EXPECT_EQ(lock.value()->last_analysis_id, std::numeric_limits<std::uint64_t>::max());
 }
 
 TEST(CommandsEngineFailure, ModelThatOverflowsAnswersEngineFailureAndEmptiesTheStore) {
