@@ -85,8 +85,11 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
   const auto* const source_begin = reinterpret_cast<const unsigned char*>(source.data());
   for (;;) {
     // Runs of spaces separate most tokens; skip them before dispatching.
-    cursor.move_to(lexer_detail::skip_spaces(cursor.position(), cursor.end()));
     if (cursor.at_end()) break;
+    if (cursor.current() == ' ') {
+      cursor.move_to(lexer_detail::skip_spaces(cursor.position() + 1, cursor.end()));
+      if (cursor.at_end()) break;
+    }
     const unsigned char* const start = cursor.position();
     const unsigned char byte = cursor.current();
     TokenKind kind = TokenKind::Other;
