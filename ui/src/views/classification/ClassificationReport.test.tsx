@@ -7,7 +7,7 @@ import {
   reconstructionRecord,
 } from "../../bridge/__fixtures__/records";
 import type { BusyKind } from "../../session";
-import { LiveView, liveSession, reportSnapshot, stubController } from "../prediction/__fixtures__/session";
+import { LiveView, liveSession, reportSnapshot, step, stubController } from "../prediction/__fixtures__/session";
 import { ClassificationReport } from "./ClassificationReport";
 
 const analysis = analysisRecord("7", 34, 35);
@@ -108,25 +108,29 @@ describe("ClassificationReport", () => {
     const user = userEvent.setup();
     const { controller, manual, analysis: shown } = await liveSession();
     render(<LiveView View={ClassificationReport} view="classification" controller={controller} />);
-    controller.navigate("classification");
+    await step(() => {
+      controller.navigate("classification");
+    });
     await screen.findByText("Reconstructing canonical representation…");
     expect(manual.log().at(-1)).toBe(`inspect("${shown.analysis_id}")`);
-    await manual.answer("inspect", reconstructionRecord(shown));
+    await step(() => manual.answer("inspect", reconstructionRecord(shown)));
 
     const exportButton = screen.getByRole("button", { name: "Export JSON" });
     await user.click(exportButton);
     expect(manual.log().at(-1)).toBe(`exportReport("${shown.analysis_id}", false)`);
-    await manual.answer("exportReport", true);
+    await step(() => manual.answer("exportReport", true));
 
     await user.click(screen.getByRole("checkbox", { name: /Include derived representation/ }));
     await user.click(exportButton);
     expect(manual.log().at(-1)).toBe(`exportReport("${shown.analysis_id}", true)`);
     expect(screen.getByRole("checkbox")).toBeDisabled();
-    await manual.answer("exportReport", false);
+    await step(() => manual.answer("exportReport", false));
 
     await user.click(screen.getByRole("button", { name: "Workspace" }));
     expect(screen.queryByRole("main")).toBeNull();
-    controller.navigate("classification");
+    await step(() => {
+      controller.navigate("classification");
+    });
     // The record is still held, so reopening asks nothing of the native side.
     const box = await screen.findByRole("checkbox", { name: /Include derived representation/ });
     expect(box).not.toBeChecked();
@@ -138,8 +142,10 @@ describe("ClassificationReport", () => {
   it("offers the inspection again after it failed, with the error left to the message bar", async () => {
     const { controller, manual } = await liveSession();
     render(<LiveView View={ClassificationReport} view="classification" controller={controller} />);
-    controller.navigate("classification");
-    await manual.fail("inspect", { code: "CABREL_STALE_ANALYSIS", message: "Run a new analysis first." });
+    await step(() => {
+      controller.navigate("classification");
+    });
+    await step(() => manual.fail("inspect", { code: "CABREL_STALE_ANALYSIS", message: "Run a new analysis first." }));
     expect(controller.getSnapshot().error?.code).toBe("CABREL_STALE_ANALYSIS");
     const load = await screen.findByRole("button", { name: "Load representation" });
     expect(load).toBeEnabled();

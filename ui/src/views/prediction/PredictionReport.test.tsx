@@ -2,7 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { analysisRecord } from "../../bridge/__fixtures__/records";
 import type { AnalysisRecord } from "../../bridge/types";
-import { LiveView, liveSession, reportSnapshot, stubController, withPrediction } from "./__fixtures__/session";
+import { LiveView, liveSession, reportSnapshot, step, stubController, withPrediction } from "./__fixtures__/session";
 import { PredictionReport } from "./PredictionReport";
 
 function renderReport(analysis: AnalysisRecord = analysisRecord("7", 34, 35), busy: "export" | null = null) {
@@ -159,7 +159,7 @@ describe("PredictionReport", () => {
     await user.click(exportButton);
     expect(manual.log().at(-1)).toBe(`exportReport("${analysis.analysis_id}", false)`);
     expect(exportButton).toBeDisabled();
-    await manual.answer("exportReport", true);
+    await step(() => manual.answer("exportReport", true));
     expect(exportButton).toBeEnabled();
     expect(controller.getSnapshot().notice).toBe("JSON report saved locally.");
     await user.click(screen.getByRole("button", { name: "Workspace" }));

@@ -2,7 +2,7 @@
 // for drawing tests, and a real controller over a hand-answered bridge for
 // tests of what the views ask the native side to do.
 
-import { useSyncExternalStore, type ComponentType } from "react";
+import { act, useSyncExternalStore, type ComponentType } from "react";
 import { analysisRecord, engineInfo } from "../../../bridge/__fixtures__/records";
 import type { AnalysisRecord } from "../../../bridge/types";
 import { createSessionController, EXAMPLE_SOURCES, INITIAL_SNAPSHOT } from "../../../session";
@@ -34,6 +34,13 @@ export function reportSnapshot(
 export function withPrediction(change: Partial<AnalysisRecord["prediction"]>): AnalysisRecord {
   const record = analysisRecord("7", 34, 35);
   return { ...record, prediction: { ...record.prediction, ...change } };
+}
+
+/** Runs a controller step that re-renders mounted views, and lets its answers settle. */
+export async function step(action: () => unknown): Promise<void> {
+  await act(async () => {
+    await action();
+  });
 }
 
 export type StubController = SessionController & { readonly [K in keyof SessionController]: Mock };
