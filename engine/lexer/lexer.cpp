@@ -84,8 +84,8 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
   Cursor cursor(source);
   const auto* const source_begin = reinterpret_cast<const unsigned char*>(source.data());
   for (;;) {
-    // Runs of spaces separate most tokens; skip them before dispatching.
     if (cursor.at_end()) break;
+    // Spaces separate many tokens; a run of them is skipped before dispatch.
     if (cursor.current() == ' ') {
       cursor.move_to(lexer_detail::skip_spaces(cursor.position() + 1, cursor.end()));
       if (cursor.at_end()) break;
@@ -94,8 +94,9 @@ Result<TokenList, LexerFailure> scan_python_tokens(std::string_view source) {
     const unsigned char byte = cursor.current();
     TokenKind kind = TokenKind::Other;
     const Lead lead = lexer_detail::lead_of(byte);
-    // The two commonest cases first, as plain branches: they predict far
-    // better than one jump through a table.
+    // Identifiers, one-byte delimiters and line breaks, the commonest, as
+    // plain branches (they predict better than one jump through a table);
+    // the rest through the switch.
     if (lead <= Lead::PrefixLetter) {
       const auto prefix = lead == Lead::PrefixLetter ? lexer_detail::string_literal_prefix(cursor)
                                                      : std::nullopt;
