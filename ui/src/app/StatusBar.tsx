@@ -20,8 +20,8 @@ export function StatusBar({ info }: StatusBarProps) {
         <Cpu size={14} aria-hidden="true" /> VANTREL ENGINE <i /> LOCAL INFERENCE
       </span>
       <span>
-        {deploymentSummary(info)}
-        <i /> NO REMOTE API
+        {/* The blank before the separator mirrors the left span's spacing. */}
+        {deploymentSummary(info)} <i /> NO REMOTE API
       </span>
     </footer>
   );
