@@ -1,0 +1,31 @@
+#include "app/startup/self_check.hpp"
+
+namespace tessor::startup {
+
+std::string_view self_check_script() noexcept {
+  return R"JS(
+const root = () => document.getElementById("root");
+const rendered = () => Boolean(root() && root().childElementCount > 0);
+const deadline = Date.now() + 20000;
+while (!rendered() && Date.now() < deadline) {
+  await new Promise((resume) => setTimeout(resume, 50));
+}
+const inline = document.createElement("script");
+inline.textContent = "window.__selfCheckInlineRan = true;";
+document.head.appendChild(inline);
+let engineInfo;
+try {
+  engineInfo = await window.__TESSOR_INVOKE__("engine_info", {});
+} catch (error) {
+  engineInfo = { rejected: error instanceof Error ? String(error) : error };
+}
+return JSON.stringify({
+  title: document.title,
+  rendered: rendered(),
+  inline_script_blocked: window.__selfCheckInlineRan !== true,
+  engine_info: engineInfo,
+});
+)JS";
+}
+
+}  // namespace tessor::startup
