@@ -24,10 +24,6 @@ class CorpusFile:
     text: str
 
     @property
-    def module(self) -> str:
-        return self.path
-
-    @property
     def package(self) -> str:
         return os.path.dirname(self.path)
 

@@ -20,7 +20,7 @@ from .units import Unit
 
 MAX_SOURCE_BYTES = 65536
 POSITIVE_KINDS = edits.EDIT_KINDS + ("truncate", "extend")
-NEGATIVE_KINDS = ("negative_same_module", "negative_same_package", "negative_random")
+NEGATIVE_KINDS = ("negative_same_module", "negative_same_package", "negative_random", "negative_random")
 MAX_TRIES = 60
 
 
@@ -139,8 +139,7 @@ def _make_pair(job: tuple[str, int]) -> dict | None:
         pair = _positive(pool, split, index, kind, rng)
     else:
         # Half the negatives are hard: from the same module or the same package.
-        slot = (index // 2) % 4
-        kind = ("negative_same_module", "negative_same_package", "negative_random", "negative_random")[slot]
+        kind = NEGATIVE_KINDS[(index // 2) % len(NEGATIVE_KINDS)]
         pair = _negative(pool, split, index, kind, rng)
     return None if pair is None else pair.to_json()
 

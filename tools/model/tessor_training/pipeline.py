@@ -24,7 +24,7 @@ from . import corpus, metrics, vocabulary
 from .baselines import bag_cosine, sequence_matcher_ratio
 from .constants_file import write_expected_digest
 from .engine_bridge import EngineTool
-from .model import Parameters, SequenceSet, head_logits, pair_scores, stable_sigmoid, window_trigrams
+from .model import Parameters, SequenceSet, pair_scores, window_trigrams
 from .pairs import SplitPool, UnitInfo, generate_pairs
 from .trainer import PairSet, TrainingConfig, train
 from .units import Unit, extract_units
