@@ -34,16 +34,7 @@ struct Response {
 DialogChoice choice_of(GtkFileChooser* chooser) {
   GFile* file = gtk_file_chooser_get_file(chooser);
   if (file == nullptr) return DialogChoice::nothing();
-  DialogChoice choice = DialogChoice::nothing();
-  char* path = g_file_has_uri_scheme(file, "file") ? g_file_get_path(file) : nullptr;
-  if (path != nullptr) {
-    choice = DialogChoice::local_path(path);
-    g_free(path);
-  } else {
-    char* uri = g_file_get_uri(file);
-    choice = DialogChoice::other_location(uri != nullptr ? uri : "");
-    g_free(uri);
-  }
+  DialogChoice choice = choice_for_file(file);
   g_object_unref(file);
   return choice;
 }
@@ -63,6 +54,20 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
 }
 
 }  // namespace
+
+DialogChoice choice_for_file(GFile* file) {
+  if (file == nullptr) return DialogChoice::nothing();
+  char* path = g_file_has_uri_scheme(file, "file") ? g_file_get_path(file) : nullptr;
+  if (path != nullptr) {
+    DialogChoice choice = DialogChoice::local_path(path);
+    g_free(path);
+    return choice;
+  }
+  char* uri = g_file_get_uri(file);
+  DialogChoice choice = DialogChoice::other_location(uri != nullptr ? uri : "");
+  g_free(uri);
+  return choice;
+}
 
 std::string extension_pattern(std::string_view extension) {
   std::string pattern = "*.";
@@ -84,9 +89,11 @@ std::string extension_pattern(std::string_view extension) {
 }
 
 std::shared_ptr<FileDialogs> FileDialogs::shared() {
-  static const std::shared_ptr<FileDialogs> service(new FileDialogs());
+  static const std::shared_ptr<FileDialogs> service = create();
   return service;
 }
+
+std::shared_ptr<FileDialogs> FileDialogs::create() { return std::shared_ptr<FileDialogs>(new FileDialogs()); }
 
 DialogChoice FileDialogs::show_open(const OpenDialogRequest& request) {
   return ask(GTK_FILE_CHOOSER_ACTION_OPEN, request.filters, {});

@@ -19,6 +19,8 @@ class FileDialogs final : public DialogService, public std::enable_shared_from_t
  public:
   // The one service of the process (there is one GTK main loop).
   static std::shared_ptr<FileDialogs> shared();
+  // A service of its own (tests).
+  static std::shared_ptr<FileDialogs> create();
 
   DialogChoice show_open(const OpenDialogRequest& request) override;
   DialogChoice show_save(const SaveDialogRequest& request) override;
@@ -41,6 +43,10 @@ class FileDialogs final : public DialogService, public std::enable_shared_from_t
   std::vector<std::shared_ptr<Pending>> waiting_;
   GtkWindow* parent_ = nullptr;  // main thread only
 };
+
+// What a chosen file is to the commands: a file:// location is a local path;
+// anything else is another location, by its URI.
+DialogChoice choice_for_file(GFile* file);
 
 // "py" -> "*.[pP][yY]": extensions match in either case.
 std::string extension_pattern(std::string_view extension);
