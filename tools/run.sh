@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the release program and starts it (build/release/app/tessor-cabrel).
+# The page is built from ui/ as part of the native build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release -j "$(nproc)" --target tessor-cabrel
+exec build/release/app/tessor-cabrel "$@"
