@@ -21,6 +21,8 @@ namespace {
 
 // Exit status when the probe script fails.
 constexpr int PROBE_FAILED = 3;
+// A page whose web process keeps failing is not reloaded forever.
+constexpr int MAX_RELOADS_AFTER_CRASH = 3;
 
 // The page's calls waiting for their answers, by call id. Main thread only.
 class ReplyBook {
@@ -121,6 +123,7 @@ struct Desktop::State {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   bool probe_started = false;
+  int reloads_after_crash = 0;
   int exit_status = 0;
 
   bool development() const { return context.build_kind == BuildKind::development; }
@@ -279,6 +282,17 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
                                                  nullptr, nullptr, on_probe_done, state);
 }
 
+// The page's calls in flight died with its process: they get WebKit's empty
+// reply. The page is loaded anew, a few times at most.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* state = static_cast<State*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  state->replies->release_all();
+  if (state->reloads_after_crash >= MAX_RELOADS_AFTER_CRASH) return;
+  ++state->reloads_after_crash;
+  webkit_web_view_load_uri(view, state->start_uri().c_str());
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto* state = static_cast<State*>(data);
   state->window = nullptr;
@@ -366,6 +380,7 @@ void build_window(State& state) {
   g_signal_connect(view, "create", G_CALLBACK(on_create), &state);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &state);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &state);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &state);
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
