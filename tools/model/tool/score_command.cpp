@@ -15,6 +15,10 @@
 namespace tessor::model_tool {
 namespace {
 
+// Longer sources than the engine accepts still travel, so the engine itself
+// refuses them; the cap only keeps a corrupt length from allocating gigabytes.
+constexpr std::uint32_t MAX_FRAME_BYTES = 16u << 20;
+
 template <class Real>
 std::string shortest(Real value) {
   char buffer[64];
@@ -41,9 +45,9 @@ int score_pairs(Arguments args) {
   std::uint64_t pairs = 0;
   std::chrono::nanoseconds busy{0};
   for (;;) {
-    const FrameStatus first = read_frame(stdin, a, UINT32_MAX);
+    const FrameStatus first = read_frame(stdin, a, MAX_FRAME_BYTES);
     if (first == FrameStatus::End) break;
-    if (first == FrameStatus::Broken || read_frame(stdin, b, UINT32_MAX) != FrameStatus::Record) {
+    if (first == FrameStatus::Broken || read_frame(stdin, b, MAX_FRAME_BYTES) != FrameStatus::Record) {
       std::fprintf(stderr, "score: pair %llu is broken\n", static_cast<unsigned long long>(pairs));
       return 1;
     }
