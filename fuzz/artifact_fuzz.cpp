@@ -14,7 +14,6 @@
 
 #include "inference/artifact/read_model_artifact.hpp"
 #include "inference/artifact/write_model_artifact.hpp"
-#include "representation/result_access.hpp"
 
 namespace {
 
@@ -29,7 +28,7 @@ void read_and_check(std::span<const std::uint8_t> file) {
   if (!result.ok()) {
     return;
   }
-  const tessor::CnnModel& model = tessor::detail::checked_value(result);
+  const tessor::CnnModel& model = tessor::result.value();
   require(model.experiment == tessor::CnnModel::EXPERIMENT);
   require(model.threshold >= 0.0 && model.threshold <= 1.0);
   for (float value : model.parameters) {

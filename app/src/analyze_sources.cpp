@@ -10,7 +10,6 @@
 #include "app/src/source_check.hpp"
 #include "app/src/stage_timings.hpp"
 #include "inference/pipeline/analyze_source_pair.hpp"
-#include "representation/result_access.hpp"
 
 namespace tessor {
 namespace {
@@ -25,24 +24,24 @@ std::string decimal_text(std::uint64_t value) {
 
 Result<AnalysisRecord, AppError> analyze_sources_task(std::string source_a, std::string source_b, AppState& state) {
   auto locked = try_lock_store(state);
-  if (!locked) return fail(detail::checked_error(locked));
-  StoreLock& store = detail::checked_value(locked);
+  if (!locked) return fail(std::move(locked).error());
+  StoreLock& store = locked.value();
 
   // Whatever happens next, the earlier analysis is gone.
   store->current.reset();
 
-  if (auto invalid = validate_source(source_a, 'A'); !invalid) return fail(detail::checked_error(invalid));
-  if (auto invalid = validate_source(source_b, 'B'); !invalid) return fail(detail::checked_error(invalid));
+  if (auto invalid = validate_source(source_a, 'A'); !invalid) return fail(std::move(invalid).error());
+  if (auto invalid = validate_source(source_b, 'B'); !invalid) return fail(std::move(invalid).error());
 
   const LoadedEngine* engine = state.loaded_engine();
   if (engine == nullptr) return fail(setup_failure(state));
 
   AnalysisOutcome outcome = analyze_source_pair(*engine, source_a, source_b);
-  if (!outcome.result) return fail(map_analysis_error(detail::checked_error(outcome.result)));
-  const PairScore& score = detail::checked_value(outcome.result);
+  if (!outcome.result) return fail(map_analysis_error(std::move(outcome.result).error()));
+  const PairScore& score = outcome.result.value();
 
   auto timings = convert_timings(outcome.validate, outcome.represent, outcome.infer, outcome.total);
-  if (!timings) return fail(detail::checked_error(timings));
+  if (!timings) return fail(std::move(timings).error());
 
   if (store->last_analysis_id == std::numeric_limits<std::uint64_t>::max()) return fail(app_errors::INTERNAL);
   const std::uint64_t analysis_number = store->last_analysis_id + 1;
@@ -52,7 +51,7 @@ Result<AnalysisRecord, AppError> analyze_sources_task(std::string source_a, std:
   record.analysis_id = decimal_text(analysis_number);
   record.deployment = describe_deployment(*engine);
   record.prediction = make_prediction(score.score, score.logit, score.threshold, score.experiment);
-  record.timings_ns = detail::checked_value(timings);
+  record.timings_ns = timings.value();
   record.source_a_bytes = source_a.size();
   record.source_b_bytes = source_b.size();
 

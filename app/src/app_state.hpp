@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -105,5 +106,12 @@ inline AppError setup_failure(const AppState& state) noexcept {
 }
 
 inline Result<StoreLock, AppError> try_lock_store(AppState& state) noexcept { return try_lock_store(state.store); }
+
+// The stored analysis whose id equals `analysis_id` byte for byte, or
+// CABREL_STALE_ANALYSIS when nothing or another analysis is stored.
+inline Result<StoredAnalysis*, AppError> find_stored_analysis(StoreLock& store, std::string_view analysis_id) noexcept {
+  if (!store->current || store->current->record.analysis_id != analysis_id) return fail(app_errors::STALE_ANALYSIS);
+  return &*store->current;
+}
 
 }  // namespace tessor

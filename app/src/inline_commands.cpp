@@ -1,7 +1,6 @@
 #include "app/src/inline_commands.hpp"
 
 #include "app/src/deployment_info.hpp"
-#include "representation/result_access.hpp"
 
 namespace tessor {
 
@@ -15,8 +14,8 @@ CommandAnswer engine_info(const AppState& state) {
 
 CommandAnswer clear_analysis(AppState& state, std::string_view analysis_id) {
   auto locked = try_lock_store(state);
-  if (!locked) return CommandAnswer::failure(detail::checked_error(locked));
-  StoreLock& store = detail::checked_value(locked);
+  if (!locked) return CommandAnswer::failure(std::move(locked).error());
+  StoreLock& store = locked.value();
   if (store->current && store->current->record.analysis_id == analysis_id) store->current.reset();
   store.release();
   return CommandAnswer::success("null");

@@ -6,7 +6,6 @@
 
 #include "app/src/error_mapping.hpp"
 #include "inference/loading/deployment_manifest.hpp"
-#include "representation/result_access.hpp"
 
 namespace tessor {
 namespace {
@@ -62,8 +61,8 @@ EngineSlot load_engine_slot(const std::optional<std::filesystem::path>& resource
   if (!manifest) return app_errors::DEPLOYMENT_CONFIG;
 
   auto engine = load_model_artifact(std::move(manifest).value());
-  if (!engine) return map_setup_error(detail::checked_error(engine));
-  LoadedEngine& loaded = detail::checked_value(engine);
+  if (!engine) return map_setup_error(std::move(engine).error());
+  LoadedEngine& loaded = engine.value();
   if (!loaded.vocabulary) return app_errors::INTERNAL;
   return EngineSlot(std::in_place_type<LoadedEngine>, std::move(loaded));
 }

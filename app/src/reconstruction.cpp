@@ -9,7 +9,6 @@
 #include "inference/error/source_validation_error.hpp"
 #include "inference/loading/hex_digest.hpp"
 #include "lexer/utf8.hpp"
-#include "representation/result_access.hpp"
 
 namespace tessor {
 namespace {
@@ -74,8 +73,8 @@ Result<Unit, AppError> reconstruct_representation(const EngineSlot& engine, Stor
 
   auto pair = build_representation_for_inspection(stored.source_a, stored.source_b,
                                                   loaded->vocabulary ? &*loaded->vocabulary : nullptr);
-  if (!pair) return fail(map_reconstruction_error(detail::checked_error(pair)));
-  const RepresentationPair& sequences = detail::checked_value(pair);
+  if (!pair) return fail(map_reconstruction_error(std::move(pair).error()));
+  const RepresentationPair& sequences = pair.value();
 
   ReconstructionRecord record;
   record.schema_version = deployment::SCHEMA_VERSION;
@@ -84,11 +83,11 @@ Result<Unit, AppError> reconstruct_representation(const EngineSlot& engine, Stor
   SequencePairRepresentation& representation = record.representation.emplace<SequencePairRepresentation>();
   representation.vocabulary_digest = hex_encode_digest(sequences.first.vocabulary_digest);
   auto first = build_sequence_view(sequences.first);
-  if (!first) return fail(detail::checked_error(first));
+  if (!first) return fail(std::move(first).error());
   auto second = build_sequence_view(sequences.second);
-  if (!second) return fail(detail::checked_error(second));
-  representation.first = detail::checked_value(first);
-  representation.second = detail::checked_value(second);
+  if (!second) return fail(std::move(second).error());
+  representation.first = first.value();
+  representation.second = second.value();
   representation.kernel_width = KERNEL_WIDTH;
   representation.sequence_length = SEQUENCE_LENGTH;
   representation.payload_bytes = PAYLOAD_BYTES;

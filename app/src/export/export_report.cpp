@@ -11,7 +11,6 @@
 #include "app/src/export/report_file.hpp"
 #include "app/src/reconstruction.hpp"
 #include "app/src/reconstruction_record.hpp"
-#include "representation/result_access.hpp"
 
 namespace tessor {
 namespace {
@@ -26,17 +25,16 @@ struct ReportContents {
 Result<ReportContents, AppError> copy_report_contents(std::string_view analysis_id, bool include_representation,
                                                       AppState& state) {
   auto locked = try_lock_store(state);
-  if (!locked) return fail(detail::checked_error(locked));
-  StoreLock& store = detail::checked_value(locked);
+  if (!locked) return fail(std::move(locked).error());
+  StoreLock& store = locked.value();
 
-  if (!store->current || store->current->record.analysis_id != analysis_id) {
-    return fail(app_errors::STALE_ANALYSIS);
-  }
-  StoredAnalysis& stored = *store->current;
+  auto found = find_stored_analysis(store, analysis_id);
+  if (!found) return fail(std::move(found).error());
+  StoredAnalysis& stored = *found.value();
   ReportContents contents;
   if (include_representation) {
     if (auto rebuilt = reconstruct_representation(state.engine, stored); !rebuilt) {
-      return fail(detail::checked_error(rebuilt));
+      return fail(std::move(rebuilt).error());
     }
     contents.diagnostics = *stored.reconstruction;
   }
@@ -57,8 +55,8 @@ shell::SaveDialogRequest report_save_dialog() {
 Result<bool, AppError> export_report_task(std::string_view analysis_id, bool include_representation,
                                           AppState& state, shell::DialogService* dialogs) {
   auto copied = copy_report_contents(analysis_id, include_representation, state);
-  if (!copied) return fail(detail::checked_error(copied));
-  const ReportContents& contents = detail::checked_value(copied);
+  if (!copied) return fail(std::move(copied).error());
+  const ReportContents& contents = copied.value();
 
   auto document = write_report_document(contents.analysis, contents.diagnostics ? &*contents.diagnostics : nullptr);
   if (!document) return fail(app_errors::INTERNAL);
@@ -69,8 +67,8 @@ Result<bool, AppError> export_report_task(std::string_view analysis_id, bool inc
   const std::optional<std::filesystem::path> path = choice.to_local_path();
   if (!path) return fail(export_errors::PATH);
 
-  if (auto written = write_report_file(*path, detail::checked_value(document)); !written) {
-    return fail(detail::checked_error(written));
+  if (auto written = write_report_file(*path, document.value()); !written) {
+    return fail(std::move(written).error());
   }
   return true;
 }

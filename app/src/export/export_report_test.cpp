@@ -16,7 +16,6 @@
 #include "app/src/export/export_errors.hpp"
 #include "app/src/export/report_fixture.hpp"
 #include "app/src/import/scratch_directory.hpp"
-#include "representation/result_access.hpp"
 #include "shell/host/testing/host_harness.hpp"
 #include "shell/host/testing/scripted_dialog_service.hpp"
 
@@ -68,13 +67,13 @@ class ExportReportTest : public ::testing::Test {
     ASSERT_TRUE(locked.ok());
     StoredAnalysis stored{testing::fixed_analysis_record(), "a = 1\n", "b = 2\n", std::nullopt};
     if (with_cached_reconstruction) stored.reconstruction = testing::fixed_reconstruction();
-    detail::checked_value(locked)->current = std::move(stored);
+    locked.value()->current = std::move(stored);
   }
 
   std::optional<StoredAnalysis> stored() {
     auto locked = try_lock_store(*state_);
     EXPECT_TRUE(locked.ok());
-    return locked ? detail::checked_value(locked)->current : std::nullopt;
+    return locked ? locked.value()->current : std::nullopt;
   }
 
   std::string export_report(std::string_view id, bool include_representation) {

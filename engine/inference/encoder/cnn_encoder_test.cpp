@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "inference/encoder/encoder_paths.hpp"
-#include "representation/result_access.hpp"
 
 namespace tessor::encoder {
 namespace {
@@ -186,7 +185,7 @@ TEST(CnnEncoder, NonFiniteValuesReportTheFirstWindowAndFilter) {
     }
     auto result = cnn_embed_sequence(view(m), s);
     ASSERT_FALSE(result.ok()) << c.name;
-    const ModelError error = detail::checked_error(result);
+    const ModelError error = std::move(result).error();
     EXPECT_TRUE(error.same_as(ModelError::non_finite_value(ModelError::STAGE_ENCODER, c.fault.filter))) << c.name;
   }
 }
@@ -211,7 +210,7 @@ TEST(CnnEncoder, ProductsAreRoundedBeforeTheyAreAdded) {
   }
   auto result = cnn_embed_sequence(view(m), s);
   ASSERT_TRUE(result.ok());
-  expect_same_bits(detail::checked_value(result), SourceEmbedding{}, "cnn_embed_sequence");
+  expect_same_bits(result.value(), SourceEmbedding{}, "cnn_embed_sequence");
 }
 
 // --- Differential test: every path against the literal loop. ---

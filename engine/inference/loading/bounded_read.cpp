@@ -4,7 +4,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "representation/result_access.hpp"
 
 namespace tessor {
 
@@ -20,7 +19,7 @@ Result<std::vector<std::uint8_t>, BoundedReadFailure> bounded_read(ByteSource& s
 
     auto outcome = source.read(std::span<std::uint8_t>(scratch.data(), asked));
     if (!outcome.ok()) {
-      PlatformIoError&& error = detail::checked_error(outcome);
+      PlatformIoError&& error = std::move(outcome).error();
       const IoErrorKind kind = error.kind();
       if (kind == IoErrorKind::Interrupted) {
         continue;
@@ -31,7 +30,7 @@ Result<std::vector<std::uint8_t>, BoundedReadFailure> bounded_read(ByteSource& s
       return fail(BoundedReadFailure(std::move(error)));
     }
 
-    const std::size_t count = detail::checked_value(outcome);
+    const std::size_t count = outcome.value();
     if (count == 0) {
       break;
     }

@@ -7,7 +7,6 @@
 #include "inference/artifact/read_model_artifact.hpp"
 #include "inference/loading/bounded_read.hpp"
 #include "inference/loading/byte_source.hpp"
-#include "representation/result_access.hpp"
 #include "representation/sha256.hpp"
 #include "representation/vocabulary_document.hpp"
 
@@ -41,44 +40,44 @@ EngineError vocabulary_read_error(BoundedReadFailure&& failure) noexcept {
 Result<std::vector<std::uint8_t>, EngineError> read_artifact_file(const DeploymentManifest& manifest) noexcept {
   auto source = FileByteSource::open(manifest.artifact_path);
   if (!source.ok()) {
-    return fail(EngineError::artifact(ModelError::io_failure(detail::checked_error(source))));
+    return fail(EngineError::artifact(ModelError::io_failure(std::move(source).error())));
   }
-  auto bytes = bounded_read(detail::checked_value(source), manifest.artifact_bytes);
+  auto bytes = bounded_read(source.value(), manifest.artifact_bytes);
   if (!bytes.ok()) {
-    return fail(EngineError::artifact(artifact_read_reason(detail::checked_error(bytes))));
+    return fail(EngineError::artifact(artifact_read_reason(std::move(bytes).error())));
   }
-  return std::move(detail::checked_value(bytes));
+  return std::move(bytes.value());
 }
 
 Result<std::vector<std::uint8_t>, EngineError> read_vocabulary_file(const std::filesystem::path& path,
                                                                     std::uint64_t limit) noexcept {
   auto source = FileByteSource::open(path);
   if (!source.ok()) {
-    return fail(EngineError::vocabulary_io(detail::checked_error(source)));
+    return fail(EngineError::vocabulary_io(std::move(source).error()));
   }
-  auto bytes = bounded_read(detail::checked_value(source), limit);
+  auto bytes = bounded_read(source.value(), limit);
   if (!bytes.ok()) {
-    return fail(vocabulary_read_error(detail::checked_error(bytes)));
+    return fail(vocabulary_read_error(std::move(bytes).error()));
   }
-  return std::move(detail::checked_value(bytes));
+  return std::move(bytes.value());
 }
 
 Result<CnnModel, EngineError> read_verified_model(const DeploymentManifest& manifest) noexcept {
   auto file = read_artifact_file(manifest);
   if (!file.ok()) {
-    return fail(detail::checked_error(file));
+    return fail(std::move(file).error());
   }
   // Every altered or foreign file stops here, before its header is looked at.
   // A digest the hash library refuses to compute proves nothing either.
-  const std::optional<Sha256Digest> digest = sha256(detail::checked_value(file));
+  const std::optional<Sha256Digest> digest = sha256(file.value());
   if (!digest || *digest != manifest.artifact_sha256) {
     return fail(EngineError::artifact(ModelError::digest_mismatch()));
   }
-  auto model = read_model_artifact(detail::checked_value(file), ArtifactLimits{manifest.parameters, manifest.artifact_bytes});
+  auto model = read_model_artifact(file.value(), ArtifactLimits{manifest.parameters, manifest.artifact_bytes});
   if (!model.ok()) {
-    return fail(EngineError::artifact(detail::checked_error(model)));
+    return fail(EngineError::artifact(std::move(model).error()));
   }
-  return std::move(detail::checked_value(model));
+  return std::move(model.value());
 }
 
 }  // namespace
@@ -90,9 +89,9 @@ Result<LoadedEngine, EngineError> load_model_artifact(DeploymentManifest manifes
 
   auto model = read_verified_model(manifest);  // the artifact bytes are gone after this
   if (!model.ok()) {
-    return fail(detail::checked_error(model));
+    return fail(std::move(model).error());
   }
-  if (const std::uint8_t found = detail::checked_value(model).experiment; manifest.experiment != found) {
+  if (const std::uint8_t found = model.value().experiment; manifest.experiment != found) {
     return fail(EngineError::experiment_mismatch(manifest.experiment, found));
   }
 
@@ -101,18 +100,18 @@ Result<LoadedEngine, EngineError> load_model_artifact(DeploymentManifest manifes
   }
   auto document = read_vocabulary_file(*manifest.vocabulary_path, manifest.vocabulary_bytes);
   if (!document.ok()) {
-    return fail(detail::checked_error(document));
+    return fail(std::move(document).error());
   }
-  auto table = parse_vocabulary_json(std::span<const std::uint8_t>(detail::checked_value(document)));
+  auto table = parse_vocabulary_json(std::span<const std::uint8_t>(document.value()));
   if (!table.ok()) {
-    return fail(EngineError::vocabulary(detail::checked_error(table)));
+    return fail(EngineError::vocabulary(std::move(table).error()));
   }
-  if (detail::checked_value(table).digest() != detail::checked_value(model).vocabulary_digest) {
+  if (table.value().digest() != model.value().vocabulary_digest) {
     return fail(EngineError::vocabulary_mismatch());
   }
 
-  return LoadedEngine{std::move(manifest), std::move(detail::checked_value(table)),
-                      std::move(detail::checked_value(model))};
+  return LoadedEngine{std::move(manifest), std::move(table.value()),
+                      std::move(model.value())};
 }
 
 }  // namespace tessor

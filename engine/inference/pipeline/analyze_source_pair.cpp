@@ -4,7 +4,6 @@
 #include "inference/pipeline/pair_head.hpp"
 #include "lexer/lexer.hpp"
 #include "lexer/utf8.hpp"
-#include "representation/result_access.hpp"
 #include "representation/token_representation.hpp"
 
 namespace tessor {
@@ -42,11 +41,11 @@ std::optional<EngineError> represent_sources(const LoadedEngine& engine, std::st
     return EngineError::representation(RepresentationError::plain(RepresentationReason::missing_vocabulary));
   }
   auto first = build_token_sequence(a, *engine.vocabulary);
-  if (!first) return EngineError::representation(detail::checked_error(first));
+  if (!first) return EngineError::representation(std::move(first).error());
   auto second = build_token_sequence(b, *engine.vocabulary);
-  if (!second) return EngineError::representation(detail::checked_error(second));
-  out.a = detail::checked_value(first);
-  out.b = detail::checked_value(second);
+  if (!second) return EngineError::representation(std::move(second).error());
+  out.a = first.value();
+  out.b = second.value();
   return std::nullopt;
 }
 
@@ -57,13 +56,13 @@ Result<PairScore, EngineError> infer_pair(const CnnModel& model, const SequenceP
   }
   const CnnParameters parameters(model.parameters);
   auto embedding_a = cnn_embed_sequence(parameters, sequences.a);
-  if (!embedding_a) return fail(EngineError::inference(detail::checked_error(embedding_a)));
+  if (!embedding_a) return fail(EngineError::inference(std::move(embedding_a).error()));
   auto embedding_b = cnn_embed_sequence(parameters, sequences.b);
-  if (!embedding_b) return fail(EngineError::inference(detail::checked_error(embedding_b)));
+  if (!embedding_b) return fail(EngineError::inference(std::move(embedding_b).error()));
 
-  auto head = score_embedding_pair(detail::checked_value(embedding_a), detail::checked_value(embedding_b), model.head_weight(), model.head_bias());
-  if (!head) return fail(EngineError::inference(detail::checked_error(head)));
-  const HeadOutput& out = detail::checked_value(head);
+  auto head = score_embedding_pair(embedding_a.value(), embedding_b.value(), model.head_weight(), model.head_bias());
+  if (!head) return fail(EngineError::inference(std::move(head).error()));
+  const HeadOutput& out = head.value();
   return PairScore{out.logit, static_cast<double>(out.score), model.threshold, CnnModel::EXPERIMENT};
 }
 

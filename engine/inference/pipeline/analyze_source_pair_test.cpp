@@ -12,7 +12,6 @@
 #include "inference/encoder/encoder_paths.hpp"
 #include "inference/pipeline/pair_head.hpp"
 #include "lexer/lexer.hpp"
-#include "representation/result_access.hpp"
 #include "representation/token_representation.hpp"
 
 namespace tessor {
@@ -30,7 +29,7 @@ VocabularyTable small_vocabulary() {
   }
   auto table = build_vocabulary_table(std::move(entries));
   if (!table) std::abort();
-  return std::move(detail::checked_value(table));
+  return std::move(table.value());
 }
 
 CnnModel random_model(std::uint32_t seed, const VocabularyDigest& digest) {
@@ -233,15 +232,15 @@ TEST(AnalyzeSourcePair, ScoresMatchTheLiteralEncoderAndHead) {
         auto sa = build_token_sequence(a, table);
         auto sb = build_token_sequence(b, table);
         ASSERT_TRUE(sa.ok() && sb.ok());
-        const encoder::EncoderRun ea = encoder::embed_reference(parameters, detail::checked_value(sa));
-        const encoder::EncoderRun eb = encoder::embed_reference(parameters, detail::checked_value(sb));
+        const encoder::EncoderRun ea = encoder::embed_reference(parameters, sa.value());
+        const encoder::EncoderRun eb = encoder::embed_reference(parameters, sb.value());
         ASSERT_FALSE(ea.fault || eb.fault);
         auto head = score_embedding_pair(ea.embedding, eb.embedding, engine.model.head_weight(),
                                          engine.model.head_bias());
         ASSERT_TRUE(head.ok());
         const PairScore& s = score_of(outcome);
-        EXPECT_EQ(bits(s.logit), bits(detail::checked_value(head).logit));
-        EXPECT_EQ(s.score, static_cast<double>(detail::checked_value(head).score));
+        EXPECT_EQ(bits(s.logit), bits(head.value().logit));
+        EXPECT_EQ(s.score, static_cast<double>(head.value().score));
       }
     }
   }

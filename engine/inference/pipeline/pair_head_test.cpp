@@ -8,7 +8,6 @@
 #include <limits>
 #include <vector>
 
-#include "representation/result_access.hpp"
 
 namespace tessor {
 namespace {
@@ -63,7 +62,7 @@ TEST(PairHead, NonFiniteValuesReportTheirStageAndIndex) {
     c.shape(a, b, w, bias);
     auto result = score_embedding_pair(a, b, w, bias);
     ASSERT_FALSE(result.ok()) << c.name;
-    const ModelError error = detail::checked_error(result);
+    const ModelError error = std::move(result).error();
     EXPECT_TRUE(error.same_as(ModelError::non_finite_value(c.stage, c.index)))
         << c.name << ": stage " << error.first() << " index " << error.second();
   }
@@ -82,7 +81,7 @@ TEST(PairHead, ProductsAreRoundedBeforeTheyAreAdded) {
   w[1] = near_one;
   auto result = score_embedding_pair(a, b, w, 0.0f);
   ASSERT_TRUE(result.ok());
-  const HeadOutput out = detail::checked_value(result);
+  const HeadOutput out = result.value();
   EXPECT_EQ(bits(out.logit), 0u) << out.logit;
   EXPECT_EQ(out.score, 0.5f);
 }
@@ -95,7 +94,7 @@ TEST(PairHead, SaturatedScoresAreValid) {
   for (const Case c : {Case{0.0f, 0.5f}, Case{-0.0f, 0.5f}, Case{100.0f, 1.0f}, Case{-200.0f, 0.0f}}) {
     auto result = score_embedding_pair(SourceEmbedding{}, SourceEmbedding{}, Weights{}, c.bias);
     ASSERT_TRUE(result.ok()) << c.bias;
-    const HeadOutput out = detail::checked_value(result);
+    const HeadOutput out = result.value();
     EXPECT_EQ(bits(out.logit), bits(0.0f + c.bias));  // the sum starts at +0
     EXPECT_EQ(out.score, c.score) << c.bias;
   }
