@@ -28,7 +28,7 @@ void read_and_check(std::span<const std::uint8_t> file) {
   if (!result.ok()) {
     return;
   }
-  const tessor::CnnModel& model = tessor::result.value();
+  const tessor::CnnModel& model = result.value();
   require(model.experiment == tessor::CnnModel::EXPERIMENT);
   require(model.threshold >= 0.0 && model.threshold <= 1.0);
   for (float value : model.parameters) {
