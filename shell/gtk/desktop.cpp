@@ -11,7 +11,6 @@
 
 #include "shell/gtk/file_dialogs.hpp"
 #include "shell/gtk/main_thread.hpp"
-#include "shell/host/shell_errors.hpp"
 #include "shell/web/app_origin.hpp"
 #include "shell/web/origin_server.hpp"
 #include "shell/web/page_bootstrap.hpp"
@@ -215,7 +214,8 @@ gboolean on_invoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
       return TRUE;
     }
     if (!state->page_may_invoke() || !state->host) {
-      ReplyBook::send_now(reply, context, Answer::error_message(unknown_command_message(*command)));
+      ReplyBook::send_now(reply, context,
+                          Answer::error_message("command `" + *command + "` is not allowed for this page"));
       return TRUE;
     }
     const CallId call = state->replies->add(reply, context);
