@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under a virtual X server with the self-check on:
 # the window opens, the page loads from the embedded assets and renders,
-# its policy blocks an inline script, and the page's own invoke function
+# its policy blocks an inline script, a new window and a navigation away
+# from the app origin are refused, and the page's own invoke function
 # reaches the native engine_info command. A copy of the program without its
 # model files still opens its window and answers engine_info with the
 # resource error. Each run is bounded to 60 s. Skips (77) only when no X
@@ -47,6 +48,7 @@ expect_line() {
 
 self_check "$program"
 expect_line '"title":"Tessor Cabrel"' '"rendered":true' '"inline_script_blocked":true' \
+  '"new_window_refused":true' '"navigation_refused":true' \
   '"engine_info":{"schema_version":1' '"experiment_id":"E10"' '"artifact_verified":true'
 echo "with its model files: $line"
 

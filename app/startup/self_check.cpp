@@ -13,6 +13,10 @@ while (!rendered() && Date.now() < deadline) {
 const inline = document.createElement("script");
 inline.textContent = "window.__selfCheckInlineRan = true;";
 document.head.appendChild(inline);
+const opened = window.open("https://example.invalid/", "_blank");
+const before = location.href;
+location.assign("https://example.invalid/elsewhere");
+await new Promise((resume) => setTimeout(resume, 500));
 let engineInfo;
 try {
   engineInfo = await window.__TESSOR_INVOKE__("engine_info", {});
@@ -23,6 +27,8 @@ return JSON.stringify({
   title: document.title,
   rendered: rendered(),
   inline_script_blocked: window.__selfCheckInlineRan !== true,
+  new_window_refused: opened === null,
+  navigation_refused: location.href === before,
   engine_info: engineInfo,
 });
 )JS";

@@ -2,8 +2,10 @@
 // The self-check: with TESSOR_CABREL_SELF_CHECK=1 in the environment the
 // program loads its page as usual, then prints one JSON line and quits. The
 // line tells whether the page rendered, what its title is, whether the
-// page's policy blocked an inline script, and what the page's own invoke
-// function got back for engine_info. Used by the desktop smoke test.
+// page's policy blocked an inline script, whether a new window and a
+// navigation away from the app origin were refused (a page that navigated
+// away would never answer), and what the page's own invoke function got
+// back for engine_info. Used by the desktop smoke test.
 
 #include <string_view>
 
