@@ -22,6 +22,7 @@
 #include "inference/artifact/write_model_artifact.hpp"
 #include "inference/loading/hex_digest.hpp"
 #include "inference/pipeline/analyze_source_pair.hpp"
+#include "representation/test_support.hpp"
 #include "representation/vocabulary_table.hpp"
 #include "shell/host/testing/posted_task_queue.hpp"
 
@@ -58,19 +59,7 @@ class BenchDeployment {
     if (!artifact) throw std::runtime_error("artifact");
     write(models_dir() / "E10.bin", std::string(artifact->begin(), artifact->end()));
 
-    std::string listed;
-    for (const auto& e : bench_entries()) {
-      std::string hex;
-      for (unsigned char c : e.token) {
-        hex += "0123456789abcdef"[c >> 4];
-        hex += "0123456789abcdef"[c & 15];
-      }
-      listed += (listed.empty() ? "" : ",") + std::string("{\"id\":") + std::to_string(e.id) +
-                ",\"token_hex\":\"" + hex + "\",\"frequency\":" + std::to_string(e.frequency) + "}";
-    }
-    std::string document = "{\"schema_version\":1,\"lexical_spec\":\"tessor-lexical-2026-11-29\","
-                           "\"vocabulary_size\":128,\"pad_id\":0,\"unk_id\":1,\"entries\":[" +
-                           listed + "],\"sha256\":\"" + hex_encode_digest(digest) + "\"}";
+    std::string document = testing::vocabulary_document_text(bench_entries(), digest);
     document.resize(deployment::VOCABULARY_FILE_BYTES, '\n');
     write(models_dir() / "vocabulary.json", document);
 

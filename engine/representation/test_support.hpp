@@ -61,6 +61,21 @@ inline std::vector<VocabularyEntry> small_vocabulary() {
   return {entry("IDENT", 100, 2), entry("=", 50, 3), entry("NUMBER", 50, 4)};
 }
 
+// A vocabulary document in object form with `entries` and `digest` as given
+// and every other field at its one accepted value.
+inline std::string vocabulary_document_text(const std::vector<VocabularyEntry>& entries,
+                                            std::span<const std::uint8_t> digest) {
+  std::string listed;
+  for (const VocabularyEntry& e : entries) {
+    if (!listed.empty()) listed += ",";
+    listed += "{\"id\":" + std::to_string(e.id) + ",\"token_hex\":\"" + hex(e.token) +
+              "\",\"frequency\":" + std::to_string(e.frequency) + "}";
+  }
+  return "{\"schema_version\":1,\"lexical_spec\":\"tessor-lexical-2026-11-29\",\"vocabulary_size\":128,"
+         "\"pad_id\":0,\"unk_id\":1,\"entries\":[" +
+         listed + "],\"sha256\":\"" + hex(digest) + "\"}";
+}
+
 }  // namespace tessor::testing
 
 namespace tessor {

@@ -17,6 +17,7 @@
 #include "inference/artifact/artifact_test_support.hpp"
 #include "inference/loading/hex_digest.hpp"
 #include "inference/loading/loading_test_support.hpp"
+#include "representation/test_support.hpp"
 #include "representation/vocabulary_table.hpp"
 
 namespace tessor::testing {
@@ -31,21 +32,7 @@ inline std::vector<VocabularyEntry> fixture_vocabulary_entries() {
 // `size` bytes (JSON allows it after the value).
 inline std::string vocabulary_document(const std::vector<VocabularyEntry>& entries, const VocabularyDigest& digest,
                                        std::size_t size) {
-  std::string listed;
-  for (const auto& e : entries) {
-    std::string hex;
-    for (unsigned char c : e.token) {
-      static constexpr char digits[] = "0123456789abcdef";
-      hex += digits[c >> 4];
-      hex += digits[c & 15];
-    }
-    listed += (listed.empty() ? "" : ",") + std::string("{\"id\":") + std::to_string(e.id) + ",\"token_hex\":\"" +
-              hex + "\",\"frequency\":" + std::to_string(e.frequency) + "}";
-  }
-  std::string document =
-      "{\"schema_version\":1,\"lexical_spec\":\"tessor-lexical-2026-11-29\",\"vocabulary_size\":128,"
-      "\"pad_id\":0,\"unk_id\":1,\"entries\":[" +
-      listed + "],\"sha256\":\"" + hex_encode_digest(digest) + "\"}";
+  std::string document = vocabulary_document_text(entries, digest);
   EXPECT_LE(document.size(), size);
   if (document.size() < size) document.append(size - document.size(), '\n');
   return document;

@@ -14,8 +14,8 @@
 #include "inference/artifact/artifact_test_support.hpp"
 #include "inference/error/engine_error.hpp"
 #include "inference/loading/deployment_manifest.hpp"
-#include "inference/loading/hex_digest.hpp"
 #include "representation/sha256.hpp"
+#include "representation/test_support.hpp"
 #include "representation/vocabulary_table.hpp"
 
 namespace tessor::testing {
@@ -61,24 +61,11 @@ struct VocabularyFixture {
 // up), written in object form with the digest the table computes.
 inline VocabularyFixture sample_vocabulary() {
   std::vector<VocabularyEntry> entries = {{"IDENT", 50, 2}, {"(", 20, 3}, {"def", 20, 4}};
-  std::string listed;
-  for (const auto& e : entries) {
-    std::string hex;
-    for (unsigned char c : e.token) {
-      static constexpr char digits[] = "0123456789abcdef";
-      hex += digits[c >> 4];
-      hex += digits[c & 15];
-    }
-    listed += (listed.empty() ? "" : ",") + std::string("{\"id\":") + std::to_string(e.id) + ",\"token_hex\":\"" +
-              hex + "\",\"frequency\":" + std::to_string(e.frequency) + "}";
-  }
-  auto table = build_vocabulary_table(std::move(entries));
+  auto table = build_vocabulary_table(std::vector<VocabularyEntry>(entries));
   EXPECT_TRUE(table.ok());
   VocabularyFixture fixture;
   fixture.digest = table.ok() ? table->digest() : Sha256Digest{};
-  fixture.document = "{\"schema_version\":1,\"lexical_spec\":\"tessor-lexical-2026-11-29\",\"vocabulary_size\":128,"
-                     "\"pad_id\":0,\"unk_id\":1,\"entries\":[" +
-                     listed + "],\"sha256\":\"" + hex_encode_digest(fixture.digest) + "\"}";
+  fixture.document = vocabulary_document_text(entries, fixture.digest);
   return fixture;
 }
 
