@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: the native suite, the same suite under ASan+UBSan, each fuzz
-# target for a bounded time from its seed corpus, and the page's checks.
+# Runs every test: the native suite, the same suite under ASan+UBSan and under
+# TSan, each fuzz target for a bounded time from its seed corpus, and the
+# page's checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,6 +22,12 @@ cmake --build build/asan -j "$jobs"
 step "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE slow
+
+step "thread sanitizer build (TSan)"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSOR_THREAD_SANITIZE=ON -DTESSOR_BENCH=OFF -DTESSOR_SHELL=OFF
+cmake --build build/tsan -j "$jobs"
+step "thread sanitizer tests"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -LE slow
 
 step "fuzz build (clang-14 + libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
