@@ -17,7 +17,7 @@
 #include "inference/encoder/encoder_plan.hpp"
 #include "inference/pipeline/analyze_source_pair.hpp"
 #include "lexer/lexer.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 #include "representation/token_representation.hpp"
 
 namespace tessor {

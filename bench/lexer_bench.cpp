@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "lexer/lexer.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace {
 

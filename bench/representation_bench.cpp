@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "lexer/lexer.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 #include "representation/token_representation.hpp"
 
 namespace {

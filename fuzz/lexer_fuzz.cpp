@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "lexer/lexer.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/src/analysis_record.hpp"
 #include "app/src/app_error.hpp"
 #include "app/src/app_state.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

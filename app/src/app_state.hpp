@@ -17,7 +17,7 @@
 #include "app/src/app_error.hpp"
 #include "app/src/reconstruction_record.hpp"
 #include "inference/loading/load_model_artifact.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "app/src/app_error.hpp"
-#include "inference/error/engine_error.hpp"
-#include "inference/error/representation_error.hpp"
+#include "base/engine_error.hpp"
+#include "base/representation_error.hpp"
 
 namespace tessor {
 

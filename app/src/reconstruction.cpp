@@ -6,9 +6,9 @@
 #include "app/src/deployment_constants.hpp"
 #include "app/src/error_mapping.hpp"
 #include "app/src/stage_timings.hpp"
-#include "inference/error/source_validation_error.hpp"
+#include "base/source_validation_error.hpp"
 #include "inference/loading/hex_digest.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace tessor {
 namespace {

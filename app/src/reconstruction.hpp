@@ -7,7 +7,7 @@
 #include "app/src/app_error.hpp"
 #include "app/src/app_state.hpp"
 #include "app/src/reconstruction_record.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 #include "representation/token_representation.hpp"
 
 namespace tessor {

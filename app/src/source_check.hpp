@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/src/app_error.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

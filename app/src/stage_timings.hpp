@@ -6,7 +6,7 @@
 #include "app/src/analysis_record.hpp"
 #include "app/src/app_error.hpp"
 #include "inference/pipeline/stage_duration.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

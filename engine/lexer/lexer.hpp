@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lexer/lexer_failure.hpp"
-#include "lexer/result.hpp"
+#include "base/lexer_failure.hpp"
+#include "base/result.hpp"
 #include "lexer/token.hpp"
 
 namespace tessor {

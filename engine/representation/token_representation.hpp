@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "inference/error/representation_error.hpp"
-#include "lexer/result.hpp"
+#include "base/representation_error.hpp"
+#include "base/result.hpp"
 #include "representation/vocabulary_table.hpp"
 
 namespace tessor {

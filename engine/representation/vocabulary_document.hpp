@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "inference/error/vocabulary_failure.hpp"
-#include "lexer/result.hpp"
+#include "base/vocabulary_failure.hpp"
+#include "base/result.hpp"
 #include "representation/vocabulary_table.hpp"
 
 namespace tessor {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "inference/error/vocabulary_failure.hpp"
-#include "lexer/result.hpp"
+#include "base/vocabulary_failure.hpp"
+#include "base/result.hpp"
 #include "representation/sha256.hpp"
 
 namespace tessor {

@@ -7,7 +7,7 @@
 
 #include "app/src/analysis_record.hpp"
 #include "app/src/reconstruction_record.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

@@ -11,7 +11,7 @@
 #include <sys/types.h>
 
 #include "app/src/app_error.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

@@ -7,7 +7,7 @@
 
 #include "app/src/app_error.hpp"
 #include "app/src/import/imported_source.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 #include "shell/host/dialog_service.hpp"
 #include "shell/host/host.hpp"
 #include "shell/host/invocation.hpp"

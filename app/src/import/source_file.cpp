@@ -10,7 +10,7 @@
 
 #include "app/src/deployment_constants.hpp"
 #include "app/src/import/import_errors.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace tessor {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/src/app_error.hpp"
 #include "app/src/import/imported_source.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

@@ -1,6 +1,6 @@
 #include "app/src/json/json_writer.hpp"
 
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "inference/artifact/artifact_header.hpp"
 #include "inference/artifact/cnn_model.hpp"
 #include "inference/artifact/write_model_artifact.hpp"
-#include "inference/error/model_error.hpp"
+#include "base/model_error.hpp"
 
 namespace tessor::testing {
 

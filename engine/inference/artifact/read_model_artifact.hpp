@@ -9,8 +9,8 @@
 
 #include "inference/artifact/artifact_format.hpp"
 #include "inference/artifact/cnn_model.hpp"
-#include "inference/error/model_error.hpp"
-#include "lexer/result.hpp"
+#include "base/model_error.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

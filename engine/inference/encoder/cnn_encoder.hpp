@@ -9,8 +9,8 @@
 #include <span>
 
 #include "inference/artifact/cnn_model.hpp"
-#include "inference/error/model_error.hpp"
-#include "lexer/result.hpp"
+#include "base/model_error.hpp"
+#include "base/result.hpp"
 #include "representation/token_representation.hpp"
 
 namespace tessor {

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "inference/error/engine_error.hpp"
-#include "inference/error/platform_io_error.hpp"
+#include "base/engine_error.hpp"
+#include "base/platform_io_error.hpp"
 #include "inference/loading/byte_source.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <span>
 
-#include "inference/error/platform_io_error.hpp"
-#include "lexer/result.hpp"
+#include "base/platform_io_error.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

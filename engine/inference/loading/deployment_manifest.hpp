@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "inference/error/configuration_error.hpp"
-#include "lexer/result.hpp"
+#include "base/configuration_error.hpp"
+#include "base/result.hpp"
 #include "representation/sha256.hpp"
 
 namespace tessor {

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "inference/artifact/cnn_model.hpp"
-#include "inference/error/engine_error.hpp"
+#include "base/engine_error.hpp"
 #include "inference/loading/deployment_manifest.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 #include "representation/vocabulary_table.hpp"
 
 namespace tessor {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "inference/artifact/artifact_test_support.hpp"
-#include "inference/error/engine_error.hpp"
+#include "base/engine_error.hpp"
 #include "inference/loading/deployment_manifest.hpp"
 #include "representation/sha256.hpp"
 #include "representation/test_support.hpp"

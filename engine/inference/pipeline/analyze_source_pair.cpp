@@ -3,7 +3,7 @@
 #include "inference/encoder/cnn_encoder.hpp"
 #include "inference/pipeline/pair_head.hpp"
 #include "lexer/lexer.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 #include "representation/token_representation.hpp"
 
 namespace tessor {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "inference/error/engine_error.hpp"
+#include "base/engine_error.hpp"
 #include "inference/loading/load_model_artifact.hpp"
 #include "inference/pipeline/stage_duration.hpp"
-#include "lexer/result.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "inference/encoder/cnn_encoder.hpp"
-#include "inference/error/model_error.hpp"
-#include "lexer/result.hpp"
+#include "base/model_error.hpp"
+#include "base/result.hpp"
 
 namespace tessor {
 

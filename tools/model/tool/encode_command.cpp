@@ -8,7 +8,7 @@
 #include "commands.hpp"
 #include "frame_io.hpp"
 #include "lexer/lexer.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 #include "representation/token_representation.hpp"
 #include "representation/vocabulary_document.hpp"
 

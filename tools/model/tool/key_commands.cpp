@@ -9,7 +9,7 @@
 #include "commands.hpp"
 #include "frame_io.hpp"
 #include "lexer/lexer.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace tessor::model_tool {
 namespace {

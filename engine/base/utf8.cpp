@@ -2,7 +2,7 @@
 // (no overlong forms, no surrogates, nothing above U+10FFFF). ASCII runs are
 // checked sixteen bytes at a time.
 
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -9,12 +9,12 @@
 #include <utility>
 #include <variant>
 
-#include "inference/error/configuration_error.hpp"
-#include "inference/error/model_error.hpp"
-#include "inference/error/platform_io_error.hpp"
-#include "inference/error/representation_error.hpp"
-#include "inference/error/source_validation_error.hpp"
-#include "inference/error/vocabulary_failure.hpp"
+#include "base/configuration_error.hpp"
+#include "base/model_error.hpp"
+#include "base/platform_io_error.hpp"
+#include "base/representation_error.hpp"
+#include "base/source_validation_error.hpp"
+#include "base/vocabulary_failure.hpp"
 
 namespace tessor {
 

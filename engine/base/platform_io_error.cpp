@@ -1,4 +1,4 @@
-#include "inference/error/platform_io_error.hpp"
+#include "base/platform_io_error.hpp"
 
 #include <cerrno>
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "inference/error/platform_io_error.hpp"
+#include "base/platform_io_error.hpp"
 
 namespace tessor {
 

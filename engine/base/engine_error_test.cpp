@@ -1,4 +1,4 @@
-#include "inference/error/engine_error.hpp"
+#include "base/engine_error.hpp"
 
 #include <gtest/gtest.h>
 

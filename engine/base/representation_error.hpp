@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "inference/error/platform_io_error.hpp"
-#include "lexer/lexer_failure.hpp"
+#include "base/platform_io_error.hpp"
+#include "base/lexer_failure.hpp"
 
 namespace tessor {
 
