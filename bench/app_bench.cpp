@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/src/analyze_sources.hpp"
-#include "app/src/command_task.hpp"
-#include "app/src/dispatch_command.hpp"
+#include "app/src/commands/analyze_sources/analyze_sources.hpp"
+#include "app/src/commands/command_task.hpp"
+#include "app/src/commands/dispatch_command.hpp"
 #include "app/src/model_resources.hpp"
-#include "app/src/reconstruction.hpp"
+#include "app/src/commands/inspect_representation/reconstruction.hpp"
 #include "inference/artifact/write_model_artifact.hpp"
 #include "inference/loading/hex_digest.hpp"
 #include "inference/pipeline/analyze_source_pair.hpp"

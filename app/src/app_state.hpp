@@ -13,9 +13,9 @@
 #include <utility>
 #include <variant>
 
-#include "app/src/analysis_record.hpp"
-#include "app/src/app_error.hpp"
-#include "app/src/reconstruction_record.hpp"
+#include "app/src/commands/analyze_sources/analysis_record.hpp"
+#include "app/src/errors/app_error.hpp"
+#include "app/src/commands/inspect_representation/reconstruction_record.hpp"
 #include "inference/loading/load_model_artifact.hpp"
 #include "base/result.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/src/app_error.hpp"
+#include "app/src/errors/app_error.hpp"
 #include "app/src/json/json_writer.hpp"
 
 namespace tessor {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/src/error_mapping.hpp"
+#include "app/src/errors/error_mapping.hpp"
 #include "inference/loading/deployment_manifest.hpp"
 
 namespace tessor {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/src/command_task.hpp"
+#include "app/src/commands/command_task.hpp"
 #include "app/src/testing/command_harness.hpp"
 #include "app/src/testing/deployment_fixture.hpp"
 

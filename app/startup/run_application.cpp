@@ -8,7 +8,7 @@
 
 #include "app/config/page_assets.hpp"
 #include "app/config/shell_context.hpp"
-#include "app/src/dispatch_command.hpp"
+#include "app/src/commands/dispatch_command.hpp"
 #include "app/src/model_resources.hpp"
 #include "app/startup/context_thread.hpp"
 #include "app/startup/self_check.hpp"

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "app/src/app_state.hpp"
-#include "app/src/dispatch_command.hpp"
+#include "app/src/commands/dispatch_command.hpp"
 #include "app/src/model_resources.hpp"
 #include "shell/host/testing/host_harness.hpp"
 

@@ -1,0 +1,18 @@
+#pragma once
+// inspect_representation: the reconstruction record of the stored analysis,
+// rebuilt once and then served from its cache.
+
+#include <string_view>
+
+#include "app/src/errors/app_error.hpp"
+#include "app/src/app_state.hpp"
+#include "app/src/commands/inspect_representation/reconstruction_record.hpp"
+#include "base/result.hpp"
+
+namespace tessor {
+
+// Holds the store from the stale check to the copy of the cached record; the
+// copy is written as JSON after the lock is released.
+Result<ReconstructionRecord, AppError> inspect_representation_task(std::string_view analysis_id, AppState& state);
+
+}  // namespace tessor
