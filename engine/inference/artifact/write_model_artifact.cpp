@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
@@ -25,6 +26,13 @@ void encode_cnn_parameters(const CnnModel& model, std::span<std::uint8_t, CNN_PA
 
 std::optional<std::vector<std::uint8_t>> seal_model_artifact(const ArtifactHeader& header,
                                                              std::span<const std::uint8_t> parameter_section) noexcept {
+  // No vector can hold more than this; saying so up front also lets the
+  // optimiser bound the copy below instead of warning about a wrapped size.
+  constexpr std::size_t MAX_SECTION_BYTES =
+      static_cast<std::size_t>(PTRDIFF_MAX) - ARTIFACT_HEADER_BYTES - ARTIFACT_TRAILER_BYTES;
+  if (parameter_section.size() > MAX_SECTION_BYTES) {
+    return std::nullopt;
+  }
   std::vector<std::uint8_t> file;
   try {
     file.resize(ARTIFACT_HEADER_BYTES + parameter_section.size() + ARTIFACT_TRAILER_BYTES);
