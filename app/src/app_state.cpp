@@ -1,5 +1,7 @@
 #include "app/src/app_state.hpp"
 
+#include "app/src/errors/error_table.hpp"
+
 #include <exception>
 
 namespace tessor {

@@ -1,5 +1,7 @@
 #include "app/src/command_answer.hpp"
 
+#include "app/src/errors/error_table.hpp"
+
 namespace tessor {
 
 CommandAnswer finish_answer(JsonWriter& writer) {

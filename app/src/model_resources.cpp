@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/src/errors/error_mapping.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "inference/loading/deployment_manifest.hpp"
 
 namespace tessor {

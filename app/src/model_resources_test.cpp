@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/src/errors/error_table.hpp"
 #include "app/src/testing/command_harness.hpp"
 #include "app/src/testing/deployment_fixture.hpp"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/src/commands/command_task.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "app/src/testing/command_harness.hpp"
 #include "app/src/testing/deployment_fixture.hpp"
 

@@ -1,11 +1,11 @@
 #pragma once
 // EngineError: the one failure value of every engine operation. A kind number
 // 0..12 (the application's tables are indexed by it) and that kind's detail.
+// The engine names no kind: the codes shown for them are the application's.
 // Move-only: the details that hold a platform I/O error own it.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -35,14 +35,6 @@ enum class EngineErrorKind : std::uint8_t {
 };
 
 inline constexpr std::size_t ENGINE_ERROR_KIND_COUNT = 13;
-
-inline constexpr std::array<std::string_view, ENGINE_ERROR_KIND_COUNT> ENGINE_ERROR_CODES = {
-    "ENGINE_CONFIGURATION",        "ENGINE_SOURCE_VALIDATION",     "ENGINE_ARTIFACT",
-    "ENGINE_EXPERIMENT_MISMATCH",  "ENGINE_MISSING_VOCABULARY",    "ENGINE_UNEXPECTED_VOCABULARY",
-    "ENGINE_VOCABULARY_IO",        "ENGINE_VOCABULARY_TOO_LARGE",  "ENGINE_VOCABULARY",
-    "ENGINE_VOCABULARY_MISMATCH",  "ENGINE_REPRESENTATION",        "ENGINE_INFERENCE",
-    "ENGINE_ALLOCATION",
-};
 
 struct ExperimentMismatch {
   std::uint8_t manifest_experiment;
@@ -96,7 +88,6 @@ class EngineError {
 
   EngineErrorKind kind() const noexcept { return kind_; }
   std::uint8_t kind_number() const noexcept { return static_cast<std::uint8_t>(kind_); }
-  std::string_view code() const noexcept { return ENGINE_ERROR_CODES[kind_number()]; }
   const Detail& detail() const noexcept { return detail_; }
 
   // The detail as its type, or null when the kind carries another.

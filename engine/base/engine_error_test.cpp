@@ -13,32 +13,28 @@ static_assert(std::is_nothrow_move_constructible_v<EngineError>);
 static_assert(!std::is_copy_constructible_v<ModelError>);
 static_assert(!std::is_copy_constructible_v<RepresentationError>);
 
-TEST(EngineError, KindsCarryTheirCodesInTableOrder) {
+TEST(EngineError, KindsAreNumberedInTableOrder) {
   struct Case {
     EngineError error;
     std::uint8_t kind;
-    std::string_view code;
   };
   Case cases[] = {
-      {EngineError::configuration(ConfigurationError::plain(9, ConfigurationError::Reason::unsupported_experiment)), 0, "ENGINE_CONFIGURATION"},
-      {EngineError::source_validation(SourceValidationError::too_large(SourceSide::B, 65537, 65536)), 1,
-       "ENGINE_SOURCE_VALIDATION"},
-      {EngineError::artifact(ModelError::digest_mismatch()), 2, "ENGINE_ARTIFACT"},
-      {EngineError::experiment_mismatch(10, 9), 3, "ENGINE_EXPERIMENT_MISMATCH"},
-      {EngineError::missing_vocabulary(), 4, "ENGINE_MISSING_VOCABULARY"},
-      {EngineError::unexpected_vocabulary(), 5, "ENGINE_UNEXPECTED_VOCABULARY"},
-      {EngineError::vocabulary_io(PlatformIoError::from_errno(ENOENT)), 6, "ENGINE_VOCABULARY_IO"},
-      {EngineError::vocabulary_too_large(1048576), 7, "ENGINE_VOCABULARY_TOO_LARGE"},
-      {EngineError::vocabulary(VocabularyFailure::malformed_document()), 8, "ENGINE_VOCABULARY"},
-      {EngineError::vocabulary_mismatch(), 9, "ENGINE_VOCABULARY_MISMATCH"},
-      {EngineError::representation(RepresentationError::plain(RepresentationReason::missing_vocabulary)), 10,
-       "ENGINE_REPRESENTATION"},
-      {EngineError::inference(ModelError::invalid_probability()), 11, "ENGINE_INFERENCE"},
-      {EngineError::allocation(4096, 1), 12, "ENGINE_ALLOCATION"},
+      {EngineError::configuration(ConfigurationError::plain(9, ConfigurationError::Reason::unsupported_experiment)), 0},
+      {EngineError::source_validation(SourceValidationError::too_large(SourceSide::B, 65537, 65536)), 1},
+      {EngineError::artifact(ModelError::digest_mismatch()), 2},
+      {EngineError::experiment_mismatch(10, 9), 3},
+      {EngineError::missing_vocabulary(), 4},
+      {EngineError::unexpected_vocabulary(), 5},
+      {EngineError::vocabulary_io(PlatformIoError::from_errno(ENOENT)), 6},
+      {EngineError::vocabulary_too_large(1048576), 7},
+      {EngineError::vocabulary(VocabularyFailure::malformed_document()), 8},
+      {EngineError::vocabulary_mismatch(), 9},
+      {EngineError::representation(RepresentationError::plain(RepresentationReason::missing_vocabulary)), 10},
+      {EngineError::inference(ModelError::invalid_probability()), 11},
+      {EngineError::allocation(4096, 1), 12},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.error.kind_number(), c.kind);
-    EXPECT_EQ(c.error.code(), c.code);
   }
 }
 
@@ -67,11 +63,9 @@ TEST(EngineError, DetailsKeepTheirValues) {
   drop_engine_error(std::move(moved));
 }
 
-TEST(EngineError, RepresentationReasonCodesFollowTheFixedOrder) {
-  EXPECT_EQ(representation_reason_code(RepresentationReason::lexer_error), "lexer_error");
-  EXPECT_EQ(representation_reason_code(RepresentationReason::missing_vocabulary), "missing_vocabulary");
+TEST(EngineError, RepresentationReasonsFollowTheFixedOrder) {
+  EXPECT_EQ(static_cast<int>(RepresentationReason::lexer_error), 0);
   EXPECT_EQ(static_cast<int>(RepresentationReason::missing_vocabulary), 15);
-  EXPECT_EQ(representation_reason_code(RepresentationReason::artifact_io), "artifact_io");
   EXPECT_EQ(static_cast<std::size_t>(RepresentationReason::artifact_io) + 1, REPRESENTATION_REASON_COUNT);
 }
 

@@ -2,10 +2,9 @@
 // Failure of the token-representation layer. The reason list is fixed: the
 // application's table of reason codes is indexed by it.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 #include "base/platform_io_error.hpp"
@@ -46,23 +45,6 @@ enum class RepresentationReason : std::uint8_t {
 
 inline constexpr std::size_t REPRESENTATION_REASON_COUNT = 28;
 
-// The reason's code is its name.
-inline constexpr std::array<std::string_view, REPRESENTATION_REASON_COUNT> REPRESENTATION_REASON_CODES = {
-    "lexer_error", "allocation_failed", "invalid_experiment", "disabled_route",
-    "representation_mismatch", "invalid_feature_count", "invalid_feature_value",
-    "feature_not_in_representation", "vocabulary_capacity_exceeded", "empty_vocabulary_token",
-    "duplicate_vocabulary_token", "duplicate_vocabulary_id", "invalid_vocabulary_id",
-    "unassigned_vocabulary_id", "invalid_vocabulary_order", "missing_vocabulary",
-    "invalid_sequence_length", "invalid_token_id", "unexpected_padding", "missing_padding",
-    "invalid_sequence_metadata", "invalid_mask_length", "invalid_mask_value",
-    "invalid_window_index", "specification_mismatch", "integrity_mismatch", "invalid_artifact",
-    "artifact_io",
-};
-
-inline constexpr std::string_view representation_reason_code(RepresentationReason reason) {
-  return REPRESENTATION_REASON_CODES[static_cast<std::size_t>(reason)];
-}
-
 class RepresentationError {
  public:
   static RepresentationError lexer_error(LexerFailure failure) {
@@ -84,7 +66,6 @@ class RepresentationError {
   RepresentationError& operator=(const RepresentationError&) = delete;
 
   RepresentationReason reason() const noexcept { return reason_; }
-  std::string_view code() const noexcept { return representation_reason_code(reason_); }
   const std::optional<LexerFailure>& lexer_failure() const noexcept { return lexer_failure_; }
   const std::optional<PlatformIoError>& io_error() const noexcept { return io_; }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/src/errors/upstream_codes.hpp"
 #include "deployment_constants.hpp"
 #include "inference/loading/hex_digest.hpp"
 #include "inference/loading/load_model_artifact.hpp"
@@ -43,7 +44,7 @@ class ShippedModel : public ::testing::Test {
         MODELS / deployment::VOCABULARY_FILE);
     ASSERT_TRUE(manifest.ok());
     auto loaded = load_model_artifact(std::move(manifest.value()));
-    ASSERT_TRUE(loaded.ok()) << ENGINE_ERROR_CODES[static_cast<std::size_t>(loaded.error().kind())];
+    ASSERT_TRUE(loaded.ok()) << engine_code(loaded.error().kind());
     engine_ = new LoadedEngine(std::move(loaded.value()));
   }
   static void TearDownTestSuite() {

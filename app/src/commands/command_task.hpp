@@ -8,6 +8,7 @@
 
 #include "app/src/app_state.hpp"
 #include "app/src/command_answer.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "shell/host/host.hpp"
 #include "shell/host/invocation.hpp"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/src/errors/error_table.hpp"
 #include "app/src/testing/command_harness.hpp"
 #include "app/src/testing/deployment_fixture.hpp"
 #include "inference/pipeline/analyze_source_pair.hpp"

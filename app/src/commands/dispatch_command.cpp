@@ -6,6 +6,7 @@
 #include "app/src/commands/analyze_sources/analysis_record.hpp"
 #include "app/src/commands/analyze_sources/analyze_sources.hpp"
 #include "app/src/commands/command_task.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "app/src/inline_commands.hpp"
 #include "app/src/commands/inspect_representation/inspect_representation.hpp"
 #include "app/src/commands/inspect_representation/reconstruction_record.hpp"

@@ -1,21 +1,16 @@
 #include "app/src/errors/error_mapping.hpp"
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 #include <utility>
+
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {
 
-constexpr std::string_view SETUP_CODE = "CABREL_MODEL_INITIALIZATION";
-constexpr std::string_view SETUP_MESSAGE = "The bundled model could not be verified or initialized.";
-
-constexpr std::string_view ANALYSIS_CODE = "CABREL_ENGINE_FAILURE";
-constexpr std::string_view SOURCE_CONTRACT_MESSAGE = "A source exceeds the supported input contract.";
-constexpr std::string_view REPRESENT_MESSAGE = "The native engine could not represent these sources.";
-constexpr std::string_view EXECUTION_MESSAGE = "Native model execution failed.";
-
-constexpr std::string_view RECONSTRUCTION_CODE = "CABREL_DIAGNOSTIC_FAILURE";
-constexpr std::string_view RECONSTRUCTION_MESSAGE = "The native representation could not be reconstructed.";
+using namespace engine_failures;
 
 // Analysis messages, indexed by kind number.
 constexpr std::array<std::string_view, ENGINE_ERROR_KIND_COUNT> ANALYSIS_MESSAGES = {
@@ -34,17 +29,7 @@ constexpr std::array<std::string_view, ENGINE_ERROR_KIND_COUNT> ANALYSIS_MESSAGE
     EXECUTION_MESSAGE,        // 12 allocation
 };
 
-// The kind numbers are the engine's, so its code table is the one to index.
-static_assert(ENGINE_ERROR_CODES.size() == ENGINE_ERROR_KIND_COUNT);
-static_assert(ENGINE_ERROR_CODES[1] == "ENGINE_SOURCE_VALIDATION");
-static_assert(ENGINE_ERROR_CODES[10] == "ENGINE_REPRESENTATION");
-static_assert(REPRESENTATION_REASON_CODES.size() == REPRESENTATION_REASON_COUNT);
-
 }  // namespace
-
-std::string_view engine_code(EngineErrorKind kind) noexcept {
-  return ENGINE_ERROR_CODES[static_cast<std::size_t>(kind)];
-}
 
 AppError map_setup_error(EngineError error) noexcept {
   const EngineErrorKind kind = error.kind();
@@ -61,7 +46,7 @@ AppError map_analysis_error(EngineError error) noexcept {
 AppError map_reconstruction_error(RepresentationError error) noexcept {
   const RepresentationReason reason = error.reason();
   { RepresentationError released(std::move(error)); }
-  return {RECONSTRUCTION_CODE, RECONSTRUCTION_MESSAGE, representation_reason_code(reason)};
+  return {RECONSTRUCTION_CODE, RECONSTRUCTION_MESSAGE, reason_code(reason)};
 }
 
 }  // namespace tessor

@@ -3,19 +3,15 @@
 // model load at set-up, a pair analysis, and the reconstruction of a stored
 // analysis. Only the kind or reason is read; the rest of the detail (sizes,
 // offsets, operating-system errors) is released with the error and never
-// reaches the record. No mapping allocates or fails.
-
-#include <cstdint>
-#include <string_view>
+// reaches the record. No mapping allocates or fails. The codes and messages
+// are in error_table.hpp, the upstream codes in upstream_codes.hpp.
 
 #include "app/src/errors/app_error.hpp"
+#include "app/src/errors/upstream_codes.hpp"
 #include "base/engine_error.hpp"
 #include "base/representation_error.hpp"
 
 namespace tessor {
-
-// The kind's ENGINE_ code.
-std::string_view engine_code(EngineErrorKind kind) noexcept;
 
 // CABREL_MODEL_INITIALIZATION for every kind, upstream the kind's code.
 AppError map_setup_error(EngineError error) noexcept;

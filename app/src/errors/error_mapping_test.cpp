@@ -6,6 +6,7 @@
 
 #include "app/src/errors/app_error.hpp"
 #include "app/src/errors/error_mapping.hpp"
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {

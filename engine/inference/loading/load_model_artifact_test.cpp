@@ -63,7 +63,7 @@ class LoadModelArtifactFiles : public ::testing::Test {
 
 TEST_F(LoadModelArtifactFiles, VerifiedFilesBecomeTheEngine) {
   auto result = load_model_artifact(manifest());
-  ASSERT_TRUE(result.ok()) << error_of(result).code();
+  ASSERT_TRUE(result.ok()) << "kind " << int(error_of(result).kind_number());
   const LoadedEngine& engine = value_of(result);
   EXPECT_EQ(engine.manifest.artifact_path, artifact_path_);
   EXPECT_EQ(engine.manifest.artifact_sha256, digest_of(artifact_));
@@ -215,7 +215,7 @@ TEST_F(LoadModelArtifactFiles, ArtifactFromAPipeArrivesInPieces) {
   m.artifact_path = fifo;
   auto result = load_model_artifact(std::move(m));
   writer.join();
-  ASSERT_TRUE(result.ok()) << error_of(result).code();
+  ASSERT_TRUE(result.ok()) << "kind " << int(error_of(result).kind_number());
   EXPECT_EQ(value_of(result).model.parameters, model_.parameters);
 }
 

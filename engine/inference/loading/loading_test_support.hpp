@@ -89,17 +89,18 @@ inline DeploymentManifest manifest_for(const std::filesystem::path& artifact_pat
 template <class T, class R>
 const T* engine_detail(const R& result, EngineErrorKind kind) {
   if (result.ok()) {
-    ADD_FAILURE() << "succeeded, want " << ENGINE_ERROR_CODES[static_cast<std::size_t>(kind)];
+    ADD_FAILURE() << "succeeded, want kind " << int(static_cast<std::uint8_t>(kind));
     return nullptr;
   }
   const EngineError& error = error_of(result);
   if (error.kind() != kind) {
-    ADD_FAILURE() << "failed with " << error.code() << ", want " << ENGINE_ERROR_CODES[static_cast<std::size_t>(kind)];
+    ADD_FAILURE() << "failed with kind " << int(error.kind_number()) << ", want kind "
+                  << int(static_cast<std::uint8_t>(kind));
     return nullptr;
   }
   const T* detail = error.detail_as<T>();
   if (detail == nullptr) {
-    ADD_FAILURE() << error.code() << " carries another detail";
+    ADD_FAILURE() << "kind " << int(error.kind_number()) << " carries another detail";
   }
   return detail;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/src/errors/upstream_codes.hpp"
 #include "frame_io.hpp"
 
 namespace tessor::model_tool {
@@ -45,7 +46,7 @@ std::optional<LoadedEngine> load_engine(const std::string& artifact, const std::
   }
   auto engine = load_model_artifact(std::move(manifest.value()));
   if (!engine) {
-    const auto code = ENGINE_ERROR_CODES[static_cast<std::size_t>(engine.error().kind())];
+    const auto code = engine_code(engine.error().kind());
     std::fprintf(stderr, "the engine refused the model: %.*s\n", static_cast<int>(code.size()), code.data());
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/src/errors/upstream_codes.hpp"
 #include "commands.hpp"
 #include "engine_loading.hpp"
 #include "frame_io.hpp"
@@ -55,7 +56,7 @@ int score_pairs(Arguments args) {
     AnalysisOutcome outcome = analyze_source_pair(*engine, a, b);
     busy += std::chrono::steady_clock::now() - started;
     if (!outcome.result) {
-      const auto code = ENGINE_ERROR_CODES[static_cast<std::size_t>(outcome.result.error().kind())];
+      const auto code = engine_code(outcome.result.error().kind());
       std::fprintf(stderr, "score: pair %llu failed with %.*s\n", static_cast<unsigned long long>(pairs),
                    static_cast<int>(code.size()), code.data());
       return 1;

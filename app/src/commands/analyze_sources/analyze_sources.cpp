@@ -9,6 +9,7 @@
 #include "app/src/errors/error_mapping.hpp"
 #include "app/src/commands/analyze_sources/source_check.hpp"
 #include "app/src/commands/analyze_sources/stage_timings.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "inference/pipeline/analyze_source_pair.hpp"
 
 namespace tessor {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/src/deployment_constants.hpp"
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/src/commands/analyze_sources/source_check.hpp"
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {

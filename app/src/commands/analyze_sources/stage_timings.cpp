@@ -1,5 +1,7 @@
 #include "app/src/commands/analyze_sources/stage_timings.hpp"
 
+#include "app/src/errors/error_table.hpp"
+
 #include <array>
 
 namespace tessor {

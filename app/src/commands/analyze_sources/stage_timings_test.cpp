@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/src/commands/analyze_sources/stage_timings.hpp"
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {

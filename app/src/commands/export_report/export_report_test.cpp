@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/src/commands/dispatch_command.hpp"
-#include "app/src/commands/export_report/export_errors.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/export_report/report_fixture.hpp"
 #include "app/src/commands/import_source/scratch_directory.hpp"
 #include "shell/host/testing/host_harness.hpp"

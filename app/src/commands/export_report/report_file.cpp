@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "app/src/commands/export_report/export_errors.hpp"
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/src/commands/export_report/export_errors.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/import_source/scratch_directory.hpp"
 
 namespace tessor {

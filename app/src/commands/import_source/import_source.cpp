@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/src/commands/command_task.hpp"
-#include "app/src/commands/import_source/import_errors.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/import_source/source_file.hpp"
 #include "app/src/json/json_writer.hpp"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/src/deployment_constants.hpp"
-#include "app/src/commands/import_source/import_errors.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "base/utf8.hpp"
 
 namespace tessor {

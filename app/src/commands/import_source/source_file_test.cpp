@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/src/commands/import_source/import_errors.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/import_source/scratch_directory.hpp"
 
 namespace tessor {

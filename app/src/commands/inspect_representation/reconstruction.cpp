@@ -6,6 +6,7 @@
 #include "app/src/deployment_constants.hpp"
 #include "app/src/errors/error_mapping.hpp"
 #include "app/src/commands/analyze_sources/stage_timings.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "base/source_validation_error.hpp"
 #include "inference/loading/hex_digest.hpp"
 #include "base/utf8.hpp"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/src/commands/inspect_representation/reconstruction.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "app/src/testing/deployment_fixture.hpp"
 
 namespace tessor {
