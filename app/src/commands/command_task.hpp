@@ -1,6 +1,7 @@
 #pragma once
-// Glue between the commands and the shell host: the managed AppState, the
-// answer handed to the shell, and the async run of a command's body on the
+// Glue between the commands and the shell host, shared by every command's
+// entry: the managed AppState, the answer handed to the shell, a record
+// written as the answer, and the async run of a command's body on the
 // blocking pool.
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include "app/src/app_state.hpp"
 #include "app/src/command_answer.hpp"
 #include "app/src/errors/error_table.hpp"
+#include "app/src/json/json_writer.hpp"
+#include "base/result.hpp"
 #include "shell/host/host.hpp"
 #include "shell/host/invocation.hpp"
 
@@ -29,6 +32,23 @@ inline void respond(shell::Responder& responder, CommandAnswer answer) noexcept 
   } catch (...) {
     // Out of memory: the responder answers with the shell's own error when dropped.
   }
+}
+
+// The managed AppState, or null after answering CABREL_INTERNAL when the
+// set-up registered none.
+inline std::shared_ptr<AppState> require_state(shell::Invocation& invocation) {
+  std::shared_ptr<AppState> state = managed_app_state(invocation);
+  if (!state) respond(invocation.responder(), CommandAnswer::failure(app_errors::INTERNAL));
+  return state;
+}
+
+// A body's record written by `serialize`, or its error record.
+template <class Record, class Serialize>
+CommandAnswer record_answer(const Result<Record, AppError>& result, Serialize serialize) {
+  if (!result) return CommandAnswer::failure(result.error());
+  JsonWriter writer;
+  serialize(result.value(), writer);
+  return finish_answer(writer);
 }
 
 // Runs `body()` on the blocking pool, then answers with `write(result)`.

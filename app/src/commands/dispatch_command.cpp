@@ -1,96 +1,10 @@
 #include "app/src/commands/dispatch_command.hpp"
 
-#include <string>
-#include <utility>
+#include <string_view>
 
-#include "app/src/commands/analyze_sources/analysis_record.hpp"
-#include "app/src/commands/analyze_sources/analyze_sources.hpp"
-#include "app/src/commands/command_task.hpp"
-#include "app/src/errors/error_table.hpp"
-#include "app/src/inline_commands.hpp"
-#include "app/src/commands/inspect_representation/inspect_representation.hpp"
-#include "app/src/commands/inspect_representation/reconstruction_record.hpp"
+#include "app/src/commands/command_table.hpp"
 
 namespace tessor {
-namespace {
-
-// Answers CABREL_INTERNAL when the set-up registered no state.
-std::shared_ptr<AppState> require_state(shell::Invocation& invocation) {
-  std::shared_ptr<AppState> state = managed_app_state(invocation);
-  if (!state) respond(invocation.responder(), CommandAnswer::failure(app_errors::INTERNAL));
-  return state;
-}
-
-template <class Record, class Serialize>
-CommandAnswer record_answer(const Result<Record, AppError>& result, Serialize serialize) {
-  if (!result) return CommandAnswer::failure(result.error());
-  JsonWriter writer;
-  serialize(result.value(), writer);
-  return finish_answer(writer);
-}
-
-}  // namespace
-
-shell::Disposition engine_info_entry(shell::Invocation& invocation) {
-  const std::shared_ptr<AppState> state = require_state(invocation);
-  if (state) respond(invocation.responder(), engine_info(*state));
-  return shell::Disposition::handled;
-}
-
-shell::Disposition clear_analysis_entry(shell::Invocation& invocation) {
-  const std::shared_ptr<AppState> state = require_state(invocation);
-  if (!state) return shell::Disposition::handled;
-  auto analysis_id = invocation.argument<std::string>("analysisId");
-  if (!analysis_id) {
-    invocation.reject(analysis_id.error());
-    return shell::Disposition::handled;
-  }
-  respond(invocation.responder(), clear_analysis(*state, analysis_id.value()));
-  return shell::Disposition::handled;
-}
-
-shell::Disposition analyze_sources_entry(shell::Invocation& invocation) {
-  std::shared_ptr<AppState> state = require_state(invocation);
-  if (!state) return shell::Disposition::handled;
-  auto source_a = invocation.argument<std::string>("sourceA");
-  if (!source_a) {
-    invocation.reject(source_a.error());
-    return shell::Disposition::handled;
-  }
-  auto source_b = invocation.argument<std::string>("sourceB");
-  if (!source_b) {
-    invocation.reject(source_b.error());
-    return shell::Disposition::handled;
-  }
-  run_command_task(
-      invocation,
-      [state = std::move(state), a = std::move(source_a).value(), b = std::move(source_b).value()]() mutable {
-        return analyze_sources_task(std::move(a), std::move(b), *state);
-      },
-      [](const Result<AnalysisRecord, AppError>& result) {
-        return record_answer(result, serialize_analysis_record);
-      });
-  return shell::Disposition::handled;
-}
-
-shell::Disposition inspect_representation_entry(shell::Invocation& invocation) {
-  std::shared_ptr<AppState> state = require_state(invocation);
-  if (!state) return shell::Disposition::handled;
-  auto analysis_id = invocation.argument<std::string>("analysisId");
-  if (!analysis_id) {
-    invocation.reject(analysis_id.error());
-    return shell::Disposition::handled;
-  }
-  run_command_task(
-      invocation,
-      [state = std::move(state), id = std::move(analysis_id).value()] {
-        return inspect_representation_task(id, *state);
-      },
-      [](const Result<ReconstructionRecord, AppError>& result) {
-        return record_answer(result, serialize_reconstruction_record);
-      });
-  return shell::Disposition::handled;
-}
 
 shell::Disposition dispatch_command(shell::Invocation& invocation) {
   const std::string_view name = invocation.command();

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <utility>
 
+#include "app/src/commands/command_task.hpp"
 #include "app/src/deployment_constants.hpp"
 #include "app/src/deployment_info.hpp"
 #include "app/src/errors/error_mapping.hpp"
@@ -61,6 +63,30 @@ Result<AnalysisRecord, AppError> analyze_sources_task(std::string source_a, std:
   store->last_analysis_id = analysis_number;
   store.release();
   return record;
+}
+
+shell::Disposition analyze_sources_entry(shell::Invocation& invocation) {
+  std::shared_ptr<AppState> state = require_state(invocation);
+  if (!state) return shell::Disposition::handled;
+  auto source_a = invocation.argument<std::string>("sourceA");
+  if (!source_a) {
+    invocation.reject(source_a.error());
+    return shell::Disposition::handled;
+  }
+  auto source_b = invocation.argument<std::string>("sourceB");
+  if (!source_b) {
+    invocation.reject(source_b.error());
+    return shell::Disposition::handled;
+  }
+  run_command_task(
+      invocation,
+      [state = std::move(state), a = std::move(source_a).value(), b = std::move(source_b).value()]() mutable {
+        return analyze_sources_task(std::move(a), std::move(b), *state);
+      },
+      [](const Result<AnalysisRecord, AppError>& result) {
+        return record_answer(result, serialize_analysis_record);
+      });
+  return shell::Disposition::handled;
 }
 
 }  // namespace tessor

@@ -11,6 +11,8 @@
 #include "app/src/errors/app_error.hpp"
 #include "app/src/app_state.hpp"
 #include "base/result.hpp"
+#include "shell/host/host.hpp"
+#include "shell/host/invocation.hpp"
 
 namespace tessor {
 
@@ -18,5 +20,10 @@ namespace tessor {
 // success, under the next analysis id. Takes ownership of both texts: on
 // success they move into the store, on failure they are released.
 Result<AnalysisRecord, AppError> analyze_sources_task(std::string source_a, std::string source_b, AppState& state);
+
+// Obtains the state, decodes "sourceA" then "sourceB", runs the body on the
+// blocking pool and answers the record (serialize_analysis_record) or the
+// error record.
+shell::Disposition analyze_sources_entry(shell::Invocation& invocation);
 
 }  // namespace tessor

@@ -74,11 +74,8 @@ Result<bool, AppError> export_report_task(std::string_view analysis_id, bool inc
 }
 
 shell::Disposition export_report_entry(shell::Invocation& invocation) {
-  std::shared_ptr<AppState> state = managed_app_state(invocation);
-  if (!state) {
-    respond(invocation.responder(), CommandAnswer::failure(app_errors::INTERNAL));
-    return shell::Disposition::handled;
-  }
+  std::shared_ptr<AppState> state = require_state(invocation);
+  if (!state) return shell::Disposition::handled;
   auto analysis_id = invocation.argument<std::string>("analysisId");
   if (!analysis_id) {
     invocation.reject(analysis_id.error());

@@ -1,5 +1,10 @@
 #include "app/src/commands/inspect_representation/inspect_representation.hpp"
 
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/src/commands/command_task.hpp"
 #include "app/src/commands/inspect_representation/reconstruction.hpp"
 
 namespace tessor {
@@ -18,6 +23,25 @@ Result<ReconstructionRecord, AppError> inspect_representation_task(std::string_v
   ReconstructionRecord copy = *stored.reconstruction;
   store.release();
   return copy;
+}
+
+shell::Disposition inspect_representation_entry(shell::Invocation& invocation) {
+  std::shared_ptr<AppState> state = require_state(invocation);
+  if (!state) return shell::Disposition::handled;
+  auto analysis_id = invocation.argument<std::string>("analysisId");
+  if (!analysis_id) {
+    invocation.reject(analysis_id.error());
+    return shell::Disposition::handled;
+  }
+  run_command_task(
+      invocation,
+      [state = std::move(state), id = std::move(analysis_id).value()] {
+        return inspect_representation_task(id, *state);
+      },
+      [](const Result<ReconstructionRecord, AppError>& result) {
+        return record_answer(result, serialize_reconstruction_record);
+      });
+  return shell::Disposition::handled;
 }
 
 }  // namespace tessor
