@@ -11,7 +11,7 @@ fuzz_seconds=${TESSOR_FUZZ_SECONDS:-30}
 step() { printf '\n==== %s\n' "$*"; }
 
 step "native build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
 step "native tests"
 ctest --test-dir build/release --output-on-failure -j "$jobs"

@@ -30,7 +30,8 @@ TEST(EmbeddedAssetSet, EveryFileOfTheFolderComesBackByteForByte) {
   for (const auto& entry : fs::recursive_directory_iterator(FIXTURE)) {
     if (!entry.is_regular_file()) continue;
     ++files;
-    const std::string path = "/" + fs::relative(entry.path(), FIXTURE).generic_string();
+    std::string path(1, '/');
+    path += fs::relative(entry.path(), FIXTURE).generic_string();
     const std::optional<std::string> bytes = assets.find(path);
     ASSERT_TRUE(bytes) << path;
     EXPECT_EQ(*bytes, read(entry.path())) << path;

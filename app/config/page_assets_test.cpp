@@ -41,7 +41,8 @@ TEST(PageAssets, TheTableHoldsExactlyThePageBuild) {
   std::set<std::string> on_disk;
   for (const auto& entry : fs::recursive_directory_iterator(PAGE)) {
     if (!entry.is_regular_file()) continue;
-    const std::string path = "/" + fs::relative(entry.path(), PAGE).generic_string();
+    std::string path(1, '/');
+    path += fs::relative(entry.path(), PAGE).generic_string();
     on_disk.insert(path);
     const std::optional<std::string> bytes = assets.find(path);
     ASSERT_TRUE(bytes) << path;
@@ -59,7 +60,8 @@ TEST(PageAssets, EntryPageAllowsEveryEmbeddedScriptByHash) {
   for (const std::string& path : context.assets->paths()) {
     if (!path.ends_with(".js")) continue;
     ++scripts;
-    script_src += " " + hash_source(read(PAGE / path.substr(1)));
+    script_src += ' ';
+    script_src += hash_source(read(PAGE / path.substr(1)));
   }
   EXPECT_GE(scripts, 1u);
   const std::string expected =

@@ -125,7 +125,7 @@ TEST(OriginServer, PageTextIsReadAsUtf8WithReplacements) {
   EXPECT_EQ(serve_origin_request(assets, "/", RELEASE)->body,
             "a\xC3\xA9 \xEF\xBF\xBD b \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   // Non-page bytes are never touched.
-  assets.files["/notes.bin"] = "\xFF";
+  assets.files["/notes.bin"] = std::string("\xFF");
   EXPECT_EQ(serve_origin_request(assets, "/notes.bin", RELEASE)->body, "\xFF");
 }
 

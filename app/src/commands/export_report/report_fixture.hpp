@@ -20,7 +20,7 @@ inline const std::string FIXTURE_VOCABULARY_DIGEST = [] {
 inline AnalysisRecord fixed_analysis_record() {
   AnalysisRecord record;
   record.schema_version = 1;
-  record.analysis_id = "7";
+  record.analysis_id = std::string("7");
   DeploymentInfo& deployment = record.deployment;
   deployment.schema_version = 1;
   deployment.experiment_id = "E10";
@@ -64,7 +64,7 @@ SequenceView fixture_sequence_view(std::size_t token_count, Id id) {
 inline ReconstructionRecord fixed_reconstruction() {
   ReconstructionRecord record;
   record.schema_version = 1;
-  record.analysis_id = "7";
+  record.analysis_id = std::string("7");
   record.reconstruction = CANONICAL_RECONSTRUCTION;
   record.diagnostic_ns = 655321;
   SequencePairRepresentation& pair = record.representation.emplace<SequencePairRepresentation>();
