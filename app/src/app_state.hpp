@@ -14,11 +14,11 @@
 #include <variant>
 
 #include "app/src/commands/analyze_sources/analysis_record.hpp"
-#include "app/src/errors/app_error.hpp"
 #include "app/src/commands/inspect_representation/reconstruction_record.hpp"
+#include "app/src/errors/app_error.hpp"
 #include "app/src/errors/error_table.hpp"
-#include "inference/loading/load_model_artifact.hpp"
 #include "base/result.hpp"
+#include "inference/loading/load_model_artifact.hpp"
 
 namespace tessor {
 

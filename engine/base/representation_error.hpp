@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "base/platform_io_error.hpp"
 #include "base/lexer_failure.hpp"
+#include "base/platform_io_error.hpp"
 
 namespace tessor {
 

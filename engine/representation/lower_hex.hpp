@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/vocabulary_failure.hpp"
 #include "base/result.hpp"
+#include "base/vocabulary_failure.hpp"
 #include "representation/sha256.hpp"
 
 namespace tessor {

@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/vocabulary_failure.hpp"
 #include "base/result.hpp"
+#include "base/vocabulary_failure.hpp"
 #include "representation/vocabulary_table.hpp"
 
 namespace tessor {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/vocabulary_failure.hpp"
 #include "base/result.hpp"
+#include "base/vocabulary_failure.hpp"
 #include "representation/sha256.hpp"
 
 namespace tessor {

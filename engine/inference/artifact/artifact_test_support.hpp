@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/model_error.hpp"
 #include "inference/artifact/artifact_header.hpp"
 #include "inference/artifact/cnn_model.hpp"
 #include "inference/artifact/write_model_artifact.hpp"
-#include "base/model_error.hpp"
 
 namespace tessor::testing {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#include "inference/artifact/artifact_format.hpp"
-#include "inference/artifact/cnn_model.hpp"
 #include "base/model_error.hpp"
 #include "base/result.hpp"
+#include "inference/artifact/artifact_format.hpp"
+#include "inference/artifact/cnn_model.hpp"
 
 namespace tessor {
 

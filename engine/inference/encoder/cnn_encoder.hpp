@@ -8,9 +8,9 @@
 #include <array>
 #include <span>
 
-#include "inference/artifact/cnn_model.hpp"
 #include "base/model_error.hpp"
 #include "base/result.hpp"
+#include "inference/artifact/cnn_model.hpp"
 #include "representation/token_representation.hpp"
 
 namespace tessor {

@@ -11,8 +11,8 @@
 
 #include "base/engine_error.hpp"
 #include "base/platform_io_error.hpp"
-#include "inference/loading/byte_source.hpp"
 #include "base/result.hpp"
+#include "inference/loading/byte_source.hpp"
 
 namespace tessor {
 

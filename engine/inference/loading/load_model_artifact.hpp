@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "inference/artifact/cnn_model.hpp"
 #include "base/engine_error.hpp"
-#include "inference/loading/deployment_manifest.hpp"
 #include "base/result.hpp"
+#include "inference/artifact/cnn_model.hpp"
+#include "inference/loading/deployment_manifest.hpp"
 #include "representation/vocabulary_table.hpp"
 
 namespace tessor {

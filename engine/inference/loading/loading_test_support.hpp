@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "inference/artifact/artifact_test_support.hpp"
 #include "base/engine_error.hpp"
+#include "inference/artifact/artifact_test_support.hpp"
 #include "inference/loading/deployment_manifest.hpp"
 #include "representation/sha256.hpp"
 #include "representation/test_support.hpp"

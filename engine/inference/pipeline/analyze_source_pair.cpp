@@ -1,9 +1,9 @@
 #include "inference/pipeline/analyze_source_pair.hpp"
 
+#include "base/utf8.hpp"
 #include "inference/encoder/cnn_encoder.hpp"
 #include "inference/pipeline/pair_head.hpp"
 #include "lexer/lexer.hpp"
-#include "base/utf8.hpp"
 #include "representation/token_representation.hpp"
 
 namespace tessor {

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/engine_error.hpp"
+#include "base/result.hpp"
 #include "inference/loading/load_model_artifact.hpp"
 #include "inference/pipeline/stage_duration.hpp"
-#include "base/result.hpp"
 
 namespace tessor {
 

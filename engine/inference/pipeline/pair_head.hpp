@@ -5,9 +5,9 @@
 
 #include <span>
 
-#include "inference/encoder/cnn_encoder.hpp"
 #include "base/model_error.hpp"
 #include "base/result.hpp"
+#include "inference/encoder/cnn_encoder.hpp"
 
 namespace tessor {
 

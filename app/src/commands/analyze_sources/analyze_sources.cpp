@@ -5,12 +5,12 @@
 #include <memory>
 #include <utility>
 
+#include "app/src/commands/analyze_sources/source_check.hpp"
+#include "app/src/commands/analyze_sources/stage_timings.hpp"
 #include "app/src/commands/command_task.hpp"
 #include "app/src/deployment_constants.hpp"
 #include "app/src/deployment_info.hpp"
 #include "app/src/errors/error_mapping.hpp"
-#include "app/src/commands/analyze_sources/source_check.hpp"
-#include "app/src/commands/analyze_sources/stage_timings.hpp"
 #include "app/src/errors/error_table.hpp"
 #include "inference/pipeline/analyze_source_pair.hpp"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/src/app_state.hpp"
 #include "app/src/commands/analyze_sources/analysis_record.hpp"
 #include "app/src/errors/app_error.hpp"
-#include "app/src/app_state.hpp"
 #include "base/result.hpp"
 #include "shell/host/host.hpp"
 #include "shell/host/invocation.hpp"

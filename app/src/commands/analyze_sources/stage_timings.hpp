@@ -5,8 +5,8 @@
 
 #include "app/src/commands/analyze_sources/analysis_record.hpp"
 #include "app/src/errors/app_error.hpp"
-#include "inference/pipeline/stage_duration.hpp"
 #include "base/result.hpp"
+#include "inference/pipeline/stage_duration.hpp"
 
 namespace tessor {
 

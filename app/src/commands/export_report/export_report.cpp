@@ -6,11 +6,11 @@
 
 #include "app/src/commands/analyze_sources/analysis_record.hpp"
 #include "app/src/commands/command_task.hpp"
-#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/export_report/report_document.hpp"
 #include "app/src/commands/export_report/report_file.hpp"
 #include "app/src/commands/inspect_representation/reconstruction.hpp"
 #include "app/src/commands/inspect_representation/reconstruction_record.hpp"
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "app/src/errors/app_error.hpp"
 #include "app/src/app_state.hpp"
+#include "app/src/errors/app_error.hpp"
 #include "base/result.hpp"
 #include "shell/host/dialog_service.hpp"
 #include "shell/host/host.hpp"

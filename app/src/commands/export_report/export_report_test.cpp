@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/src/commands/dispatch_command.hpp"
-#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/export_report/report_fixture.hpp"
 #include "app/src/commands/import_source/scratch_directory.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "shell/host/testing/host_harness.hpp"
 #include "shell/host/testing/scripted_dialog_service.hpp"
 

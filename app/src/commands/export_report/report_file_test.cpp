@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/import_source/scratch_directory.hpp"
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/src/commands/command_task.hpp"
-#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/import_source/source_file.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "app/src/json/json_writer.hpp"
 
 namespace tessor {

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "app/src/errors/app_error.hpp"
 #include "app/src/commands/import_source/imported_source.hpp"
+#include "app/src/errors/app_error.hpp"
 #include "base/result.hpp"
 #include "shell/host/dialog_service.hpp"
 #include "shell/host/host.hpp"

@@ -17,8 +17,8 @@
 
 #include "app/src/app_state.hpp"
 #include "app/src/commands/dispatch_command.hpp"
-#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/import_source/scratch_directory.hpp"
+#include "app/src/errors/error_table.hpp"
 #include "shell/host/testing/host_harness.hpp"
 #include "shell/host/testing/scripted_dialog_service.hpp"
 

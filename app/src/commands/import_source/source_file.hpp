@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "app/src/errors/app_error.hpp"
 #include "app/src/commands/import_source/imported_source.hpp"
+#include "app/src/errors/app_error.hpp"
 #include "base/result.hpp"
 
 namespace tessor {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/src/errors/error_table.hpp"
 #include "app/src/commands/import_source/scratch_directory.hpp"
+#include "app/src/errors/error_table.hpp"
 
 namespace tessor {
 namespace {

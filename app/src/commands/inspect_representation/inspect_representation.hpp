@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "app/src/errors/app_error.hpp"
 #include "app/src/app_state.hpp"
 #include "app/src/commands/inspect_representation/reconstruction_record.hpp"
+#include "app/src/errors/app_error.hpp"
 #include "base/result.hpp"
 #include "shell/host/host.hpp"
 #include "shell/host/invocation.hpp"

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <utility>
 
+#include "app/src/commands/analyze_sources/stage_timings.hpp"
 #include "app/src/deployment_constants.hpp"
 #include "app/src/errors/error_mapping.hpp"
-#include "app/src/commands/analyze_sources/stage_timings.hpp"
 #include "app/src/errors/error_table.hpp"
 #include "base/source_validation_error.hpp"
-#include "inference/loading/hex_digest.hpp"
 #include "base/utf8.hpp"
+#include "inference/loading/hex_digest.hpp"
 
 namespace tessor {
 namespace {

@@ -4,9 +4,9 @@
 // timed and kept; every later request (inspection or export) gets that same
 // record, diagnostic_ns included.
 
-#include "app/src/errors/app_error.hpp"
 #include "app/src/app_state.hpp"
 #include "app/src/commands/inspect_representation/reconstruction_record.hpp"
+#include "app/src/errors/app_error.hpp"
 #include "base/result.hpp"
 #include "representation/token_representation.hpp"
 
