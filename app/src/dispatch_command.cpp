@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/src/analysis_record.hpp"
 #include "app/src/analyze_sources.hpp"
@@ -97,6 +98,12 @@ shell::Disposition dispatch_command(shell::Invocation& invocation) {
     if (entry.name == name) return entry.run(invocation);
   }
   return shell::Disposition::not_handled;
+}
+
+void use_command_table(shell::HostBuilder& builder) {
+  builder.command_handler(dispatch_command)
+      .main_thread_commands(std::vector<std::string>(INLINE_COMMANDS.begin(), INLINE_COMMANDS.end()))
+      .max_argument_bytes(MAX_ARGUMENT_TEXT_BYTES);
 }
 
 }  // namespace tessor

@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/src/deployment_constants.hpp"
 #include "shell/host/host.hpp"
 #include "shell/host/invocation.hpp"
 
@@ -37,5 +38,18 @@ inline constexpr std::array<CommandEntry, 6> COMMAND_TABLE = {{
 }};
 
 shell::Disposition dispatch_command(shell::Invocation& invocation);
+
+// The commands that run inline, on the shell's main thread; the shell hands
+// the others to the handler on its pool, where their arguments were read.
+inline constexpr std::array<std::string_view, 2> INLINE_COMMANDS = {"engine_info", "clear_analysis"};
+
+// The longest argument text worth reading: two sources at their limit, each
+// byte escaped as at most six ("\u0001"), and room for the keys. A longer
+// text cannot hold two sources that pass their check.
+inline constexpr std::size_t MAX_ARGUMENT_TEXT_BYTES = 2 * 6 * deployment::MAX_SOURCE_BYTES + 4096;
+
+// Registers dispatch_command with the shell, with the inline commands and the
+// argument bound above.
+void use_command_table(shell::HostBuilder& builder);
 
 }  // namespace tessor
