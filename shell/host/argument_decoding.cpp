@@ -26,6 +26,17 @@ simdjson::dom::parser& thread_parser() {
   return parser;
 }
 
+// A document that served arguments read on this thread, kept for the next
+// read: its buffers are sized for the text and allocating them anew costs
+// more than reading. One per thread, and none above this capacity.
+constexpr std::size_t MAX_SPARE_DOCUMENT_BYTES = 1 << 20;
+thread_local std::unique_ptr<Arguments::Document> spare_document;
+
+std::unique_ptr<Arguments::Document> take_document() {
+  if (spare_document) return std::move(spare_document);
+  return std::make_unique<Arguments::Document>();
+}
+
 // Type names as the refusal of a whole argument text gives them.
 std::string_view type_name(const simdjson::dom::element& value) {
   switch (value.type()) {
@@ -123,20 +134,26 @@ Arguments::Arguments() = default;
 Arguments::Arguments(std::unique_ptr<Document> document) noexcept : document_(std::move(document)) {}
 Arguments::Arguments(Arguments&&) noexcept = default;
 Arguments& Arguments::operator=(Arguments&&) noexcept = default;
-Arguments::~Arguments() = default;
+Arguments::~Arguments() {
+  if (document_ && !spare_document && document_->tape.capacity() <= MAX_SPARE_DOCUMENT_BYTES) {
+    spare_document = std::move(document_);
+  }
+}
 
 std::variant<Arguments, Arguments::Refusal> Arguments::read(std::string_view text, bool padded) {
   if (text.starts_with(UTF8_BYTE_ORDER_MARK)) text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
   if (text.empty()) return Arguments();
-  auto document = std::make_unique<Document>();
+  // Wrapped at once, so that a refused text's document is kept for the next.
+  Arguments arguments(take_document());
+  Document& document = *arguments.document_;
   simdjson::dom::element root;
-  if (thread_parser().parse_into_document(document->tape, text.data(), text.size(), !padded).get(root)) {
+  if (thread_parser().parse_into_document(document.tape, text.data(), text.size(), !padded).get(root)) {
     return Refusal{"not valid JSON"};
   }
-  if (root.get_object().get(document->root)) {
+  if (root.get_object().get(document.root)) {
     return Refusal{"expected an object, found " + std::string(type_name(root))};
   }
-  return Arguments(std::move(document));
+  return arguments;
 }
 
 template <>
