@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "shell/gtk/file_dialogs.hpp"
 #include "shell/gtk/main_thread.hpp"
+#include "shell/gtk/page_message.hpp"
 #include "shell/host/invocation_text.hpp"
 #include "shell/host/shell_errors.hpp"
 #include "shell/web/app_origin.hpp"
@@ -185,82 +185,25 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(bytes);
 }
 
-// What a page's call posted, looked at in the message's own context before
-// anything is copied: "not a string", "not well-formed" (a lone surrogate,
-// which no conversion to UTF-8 keeps), "too long" with the text's start, or
-// its length in UTF-16 units. The page's JSON text is well-formed: it
-// escapes lone surrogates.
-constexpr const char* MESSAGE_CHECK = R"JS((function (text, max, head) {
-  if (typeof text !== "string") return -1;
-  if (text.length > max) return text.slice(0, head);
-  return text.isWellFormed() ? text.length : -2;
-}))JS";
-
-JSCValue* message_check(JSCContext* context) {
-  constexpr const char* KEY = "shell-message-check";
-  auto* check = static_cast<JSCValue*>(g_object_get_data(G_OBJECT(context), KEY));
-  if (check == nullptr) {
-    check = jsc_context_evaluate(context, MESSAGE_CHECK, -1);
-    if (check == nullptr) return nullptr;
-    g_object_set_data_full(G_OBJECT(context), KEY, check, g_object_unref);
-  }
-  return check;
-}
-
-std::string utf8_of(JSCValue* text, std::size_t padding) {
-  std::string copy;
-  GBytes* bytes = jsc_value_to_string_as_bytes(text);
-  if (bytes == nullptr) return copy;
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  copy.reserve(size + padding);
-  if (data != nullptr) copy.assign(data, size);
-  g_bytes_unref(bytes);
-  return copy;
-}
-
-// The invocation text of a page's call, whole when it fits the host's bound,
-// else only its start, where the head is; with the whole text's size (at
-// least the bound when only the start is copied). Nothing when the message
-// is no well-formed text.
-std::optional<std::pair<std::string, std::size_t>> invocation_text(JSCValue* message, std::size_t max_bytes) {
-  JSCValue* check = message_check(jsc_value_get_context(message));
-  if (check == nullptr) return std::nullopt;
-  JSCValue* verdict = jsc_value_function_call(check, JSC_TYPE_VALUE, message, G_TYPE_DOUBLE,
-                                              static_cast<double>(max_bytes), G_TYPE_DOUBLE,
-                                              static_cast<double>(MAX_INVOCATION_HEAD_BYTES + 1), G_TYPE_NONE);
-  if (verdict == nullptr) return std::nullopt;
-  std::optional<std::pair<std::string, std::size_t>> text;
-  if (jsc_value_is_string(verdict)) {
-    text.emplace(utf8_of(verdict, 0), max_bytes + 1);
-  } else if (jsc_value_is_number(verdict) && jsc_value_to_double(verdict) >= 0) {
-    std::string whole = utf8_of(message, ARGUMENT_TEXT_PADDING);  // read in place on the pool
-    const std::size_t size = whole.size();
-    text.emplace(std::move(whole), size);
-  }
-  g_object_unref(verdict);
-  return text;
-}
-
 gboolean on_invoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* state = static_cast<State*>(data);
   JSCContext* context = jsc_value_get_context(message);
   try {
     const std::size_t max_bytes = state->host ? state->host->max_invocation_bytes() : 0;
-    std::optional<std::pair<std::string, std::size_t>> text = invocation_text(message, max_bytes);
-    if (!text || text->first.empty()) {
+    std::optional<PageMessage> text = read_page_message(message, max_bytes);
+    if (!text || text->text.empty()) {
       ReplyBook::send_now(reply, context, Answer::error_message(malformed_invocation_message()));
       return TRUE;
     }
     if (!state->page_may_invoke() || !state->host) {
-      const auto head = read_invocation_head(text->first);
+      const auto head = read_invocation_head(text->text);
       const std::string command = head ? head->command : std::string();
       ReplyBook::send_now(reply, context,
                           Answer::error_message("command `" + command + "` is not allowed for this page"));
       return TRUE;
     }
     const CallId call = state->replies->add(reply, context);
-    state->host->invoke(call, std::move(text->first), text->second);
+    state->host->invoke(call, std::move(text->text), text->full_size);
   } catch (...) {
     ReplyBook::send_now(reply, context, Answer::error_message("the shell could not take the invocation"));
   }
