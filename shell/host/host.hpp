@@ -70,6 +70,8 @@ class [[nodiscard]] BuildResult {
 
 class HostBuilder {
  public:
+  static constexpr std::size_t DEFAULT_MAX_ARGUMENT_BYTES = 1 << 20;
+
   // Draws the invoke key.
   HostBuilder();
 
@@ -105,9 +107,6 @@ class HostBuilder {
   AnswerSink sink_;
   std::vector<std::string> main_thread_commands_;
   std::size_t max_argument_bytes_ = DEFAULT_MAX_ARGUMENT_BYTES;
-
- public:
-  static constexpr std::size_t DEFAULT_MAX_ARGUMENT_BYTES = 1 << 20;
 };
 
 class Host {
