@@ -1,7 +1,8 @@
 // What the application core adds around the engine: analyze_sources through
-// the command handler (argument decoding, hand-off to the blocking pool,
-// store, record writing, answer delivery) against the engine's own call, and
-// writing a reconstruction record.
+// the command handler (the window's copy of the invocation text, hand-off to
+// the blocking pool, argument reading, store, record writing, answer
+// delivery) against the engine's own call, for two sources of 2 KiB and of
+// 64 KiB; reading the arguments alone; and writing a reconstruction record.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@
 #include "inference/pipeline/analyze_source_pair.hpp"
 #include "representation/test_support.hpp"
 #include "representation/vocabulary_table.hpp"
+#include "shell/host/argument_decoding.hpp"
+#include "shell/host/invocation_text.hpp"
 #include "shell/host/testing/posted_task_queue.hpp"
 
 namespace {
@@ -101,13 +104,28 @@ std::string python_source(std::size_t bytes, int variant) {
   return text;
 }
 
-const std::string& source_a() {
-  static const std::string text = python_source(2048, 3);
-  return text;
+// The two sources of one size: 2 KiB (state.range(0) == 2048) or 64 KiB.
+const std::string& source_a(std::int64_t bytes) {
+  static const std::string small = python_source(2048, 3);
+  static const std::string large = python_source(65536, 3);
+  return bytes == 2048 ? small : large;
 }
-const std::string& source_b() {
-  static const std::string text = python_source(2048, 5);
-  return text;
+const std::string& source_b(std::int64_t bytes) {
+  static const std::string small = python_source(2048, 5);
+  static const std::string large = python_source(65536, 5);
+  return bytes == 2048 ? small : large;
+}
+std::string sources_argument_text(std::int64_t bytes) {
+  return nlohmann::json({{"sourceA", source_a(bytes)}, {"sourceB", source_b(bytes)}}).dump();
+}
+
+// What the window hands the host for one call: a fresh copy of the text,
+// with room for the reader's padding.
+std::string window_copy(const std::string& text) {
+  std::string copy;
+  copy.reserve(text.size() + shell::ARGUMENT_TEXT_PADDING);
+  copy.assign(text);
+  return copy;
 }
 
 const LoadedEngine& bench_engine() {
@@ -121,12 +139,12 @@ const LoadedEngine& bench_engine() {
 void BM_EngineAnalyzeSourcePair(benchmark::State& state) {
   const LoadedEngine& engine = bench_engine();
   for (auto _ : state) {
-    AnalysisOutcome outcome = analyze_source_pair(engine, source_a(), source_b());
+    AnalysisOutcome outcome = analyze_source_pair(engine, source_a(state.range(0)), source_b(state.range(0)));
     if (!outcome.result.ok()) state.SkipWithError("analysis failed");
     benchmark::DoNotOptimize(outcome);
   }
 }
-BENCHMARK(BM_EngineAnalyzeSourcePair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineAnalyzeSourcePair)->Arg(2048)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
 // The whole command as the page calls it, on the host's real pool.
 void BM_AnalyzeSourcesCommand(benchmark::State& state) {
@@ -135,9 +153,8 @@ void BM_AnalyzeSourcesCommand(benchmark::State& state) {
   shell::HostBuilder builder;
   builder.resources(shell::PathResolver::at(bench_deployment().root()))
       .setup([](shell::Host& host) { load_model_resources(host, bench_deployment().expectations()); })
-      .command_handler(dispatch_command)
-      .blocking_threads(static_cast<std::size_t>(state.range(0)))
       .answer_delivery(main_thread.poster(), [&last](shell::CallId, shell::Answer answer) { last = std::move(answer); });
+  use_command_table(builder);
   shell::BuildResult built = std::move(builder).build();
   if (!built) {
     state.SkipWithError("host did not build");
@@ -145,16 +162,17 @@ void BM_AnalyzeSourcesCommand(benchmark::State& state) {
   }
   std::unique_ptr<shell::Host> host = built.take_host();
   host->start();
-  const std::string arguments = nlohmann::json({{"sourceA", source_a()}, {"sourceB", source_b()}}).dump();
+  const std::string text =
+      shell::encode_invocation("analyze_sources", host->invoke_key(), sources_argument_text(state.range(0)));
   shell::CallId call = 0;
   for (auto _ : state) {
     last.reset();
-    host->invoke(++call, "analyze_sources", arguments, host->invoke_key());
+    host->invoke(++call, window_copy(text));
     while (!last) main_thread.run_next(std::chrono::milliseconds(1000));
     if (!last->is_success()) state.SkipWithError(last->json().c_str());
   }
 }
-BENCHMARK(BM_AnalyzeSourcesCommand)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AnalyzeSourcesCommand)->Arg(2048)->Arg(65536)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same round trip with a body that does nothing: what the host's
 // hand-off to the pool and back costs on its own.
@@ -173,36 +191,52 @@ void BM_PoolRoundTrip(benchmark::State& state) {
     return;
   }
   std::unique_ptr<shell::Host> host = built.take_host();
+  const std::string text = shell::encode_invocation("noop", host->invoke_key(), "{}");
   shell::CallId call = 0;
   for (auto _ : state) {
     last.reset();
-    host->invoke(++call, "noop", "{}", host->invoke_key());
+    host->invoke(++call, window_copy(text));
     while (!last) main_thread.run_next(std::chrono::milliseconds(1000));
   }
 }
 BENCHMARK(BM_PoolRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The shell's parse of the two sources' argument object.
-void BM_ParseArguments(benchmark::State& state) {
-  const std::string arguments = nlohmann::json({{"sourceA", source_a()}, {"sourceB", source_b()}}).dump();
+// Reading the two sources out of their argument text, as analyze_sources
+// gets them: the text read in place and both strings decoded.
+void BM_ReadArguments(benchmark::State& state) {
+  std::string arguments = sources_argument_text(state.range(0));
+  const std::size_t size = arguments.size();
+  arguments.resize(size + shell::ARGUMENT_TEXT_PADDING, ' ');
+  const std::string_view text(arguments.data(), size);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(nlohmann::json::parse(arguments, nullptr, false));
+    auto read = shell::Arguments::read(text, /*padded=*/true);
+    const auto* parsed = std::get_if<shell::Arguments>(&read);
+    if (parsed == nullptr) {
+      state.SkipWithError("arguments not read");
+      break;
+    }
+    auto a = shell::decode_argument<std::string>(*parsed, "analyze_sources", "sourceA");
+    auto b = shell::decode_argument<std::string>(*parsed, "analyze_sources", "sourceB");
+    if (!a || !b) state.SkipWithError("arguments not read");
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
   }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_ParseArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadArguments)->Arg(2048)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
 // The body alone on the calling thread: store, checks, engine, record.
 void BM_AnalyzeSourcesTask(benchmark::State& state) {
   AppState app(load_engine_slot(bench_deployment().models_dir(), bench_deployment().expectations()));
   for (auto _ : state) {
-    auto record = analyze_sources_task(source_a(), source_b(), app);
+    auto record = analyze_sources_task(source_a(state.range(0)), source_b(state.range(0)), app);
     if (!record.ok()) state.SkipWithError("analysis failed");
     JsonWriter writer;
     serialize_analysis_record(record.value(), writer);
     benchmark::DoNotOptimize(writer.finish());
   }
 }
-BENCHMARK(BM_AnalyzeSourcesTask)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyzeSourcesTask)->Arg(2048)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
 // A reconstruction record of two truncated sources (every id and window
 // shown), written as the inspection command answers it.

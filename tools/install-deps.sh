@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build pkg-config g++ clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libssl-dev libbrotli-dev
+  nlohmann-json3-dev libsimdjson-dev libssl-dev libbrotli-dev
   python3 python3-numpy libpython3.11-stdlib libpython3.11-testsuite
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth dbus-x11
   nodejs npm

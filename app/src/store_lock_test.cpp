@@ -80,7 +80,7 @@ class StoreLockTest : public ::testing::Test {
  protected:
   DeploymentFixture files;
   TestCommands commands;
-  CommandHarness app{files.resource_dir(), files.expectations(), {4, commands.handler()}};
+  CommandHarness app{files.resource_dir(), files.expectations(), {4, commands.handler(), nullptr}};
   std::string deployment = app.call("engine_info");
 
   void TearDown() override { commands.let_go(); }

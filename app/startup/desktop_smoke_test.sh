@@ -3,7 +3,8 @@
 # the window opens, the page loads from the embedded assets and renders,
 # its policy blocks an inline script, a new window and a navigation away
 # from the app origin are refused, and the page's own invoke function
-# reaches the native engine_info command. A copy of the program without its
+# reaches the native engine_info command, while names that differ from a
+# command's by one lone surrogate reach none. A copy of the program without its
 # model files still opens its window and answers engine_info with the
 # resource error. Each run is bounded to 60 s. Skips (77) only when no X
 # server can be started at all.
@@ -49,7 +50,8 @@ expect_line() {
 self_check "$program"
 expect_line '"title":"Tessor Cabrel"' '"rendered":true' '"inline_script_blocked":true' \
   '"new_window_refused":true' '"navigation_refused":true' \
-  '"engine_info":{"schema_version":1' '"experiment_id":"E10"' '"artifact_verified":true'
+  '"engine_info":{"schema_version":1' '"experiment_id":"E10"' '"artifact_verified":true' \
+  '"near_names":["unknown command `engine_info�garbage`","unknown command `clear_analysis�`"]'
 echo "with its model files: $line"
 
 cp "$program" "$bare/"

@@ -38,7 +38,7 @@ int run_application() {
   shell::HostBuilder builder;
   builder.dialogs(shell::gtk::FileDialogs::shared());
   builder.setup([](shell::Host& host) { load_model_resources(host); });
-  builder.command_handler(dispatch_command);
+  use_command_table(builder);
 
   constexpr shell::BuildKind kind =
       TESSOR_PAGE_FROM_DEV_SERVER ? shell::BuildKind::development : shell::BuildKind::release;

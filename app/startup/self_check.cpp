@@ -23,6 +23,20 @@ try {
 } catch (error) {
   engineInfo = { rejected: error instanceof Error ? String(error) : error };
 }
+// A name that differs from a command's by one unit (here a lone
+// surrogate) names no command.
+const refusal = async (call) => {
+  try {
+    await call;
+    return "answered";
+  } catch (error) {
+    return error;
+  }
+};
+const nearNames = [
+  await refusal(window.__TESSOR_INVOKE__("engine_info\uD800garbage", {})),
+  await refusal(window.__TESSOR_INVOKE__("clear_analysis\uDFFF", { analysisId: "1" })),
+];
 return JSON.stringify({
   title: document.title,
   rendered: rendered(),
@@ -30,6 +44,7 @@ return JSON.stringify({
   new_window_refused: opened === null,
   navigation_refused: location.href === before,
   engine_info: engineInfo,
+  near_names: nearNames,
 });
 )JS";
 }

@@ -4,8 +4,9 @@
 // line tells whether the page rendered, what its title is, whether the
 // page's policy blocked an inline script, whether a new window and a
 // navigation away from the app origin were refused (a page that navigated
-// away would never answer), and what the page's own invoke function got
-// back for engine_info. Used by the desktop smoke test.
+// away would never answer), what the page's own invoke function got
+// back for engine_info, and how it refused two names that differ from a
+// command's by a lone surrogate. Used by the desktop smoke test.
 
 #include <string_view>
 

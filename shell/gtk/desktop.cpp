@@ -5,12 +5,16 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "shell/gtk/file_dialogs.hpp"
 #include "shell/gtk/main_thread.hpp"
+#include "shell/gtk/page_message.hpp"
+#include "shell/host/invocation_text.hpp"
+#include "shell/host/shell_errors.hpp"
 #include "shell/web/app_origin.hpp"
 #include "shell/web/origin_server.hpp"
 #include "shell/web/page_bootstrap.hpp"
@@ -80,22 +84,6 @@ class ReplyBook {
   std::unordered_map<CallId, Pending> pending_;
   CallId last_ = 0;
 };
-
-std::optional<std::string> string_property(JSCValue* object, const char* name) {
-  JSCValue* value = jsc_value_object_get_property(object, name);
-  std::optional<std::string> text;
-  if (value != nullptr && jsc_value_is_string(value)) {
-    GBytes* bytes = jsc_value_to_string_as_bytes(value);
-    if (bytes != nullptr) {
-      gsize size = 0;
-      const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-      text.emplace(data != nullptr ? data : "", size);
-      g_bytes_unref(bytes);
-    }
-  }
-  if (value != nullptr) g_object_unref(value);
-  return text;
-}
 
 GdkPixbuf* decode_icon(const std::string& png) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
@@ -201,25 +189,21 @@ gboolean on_invoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
   auto* state = static_cast<State*>(data);
   JSCContext* context = jsc_value_get_context(message);
   try {
-    std::optional<std::string> command;
-    std::optional<std::string> arguments;
-    std::optional<std::string> key;
-    if (jsc_value_is_object(message)) {
-      command = string_property(message, "command");
-      arguments = string_property(message, "args");
-      key = string_property(message, "key");
-    }
-    if (!command || !arguments || !key) {
-      ReplyBook::send_now(reply, context, Answer::error_message("malformed invocation"));
+    const std::size_t max_bytes = state->host ? state->host->max_invocation_bytes() : 0;
+    std::optional<PageMessage> text = read_page_message(message, max_bytes);
+    if (!text || text->text.empty()) {
+      ReplyBook::send_now(reply, context, Answer::error_message(malformed_invocation_message()));
       return TRUE;
     }
     if (!state->page_may_invoke() || !state->host) {
+      const auto head = read_invocation_head(text->text);
+      const std::string command = head ? head->command : std::string();
       ReplyBook::send_now(reply, context,
-                          Answer::error_message("command `" + *command + "` is not allowed for this page"));
+                          Answer::error_message("command `" + command + "` is not allowed for this page"));
       return TRUE;
     }
     const CallId call = state->replies->add(reply, context);
-    state->host->invoke(call, *command, *arguments, *key);
+    state->host->invoke(call, std::move(text->text), text->full_size);
   } catch (...) {
     ReplyBook::send_now(reply, context, Answer::error_message("the shell could not take the invocation"));
   }
@@ -321,7 +305,8 @@ WebKitWebContext* make_web_context(State& state) {
 
 WebKitUserContentManager* make_content_manager(State& state) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  const std::string script = page_bootstrap_script(state.context.bridge, state.host->invoke_key());
+  const std::string script =
+      page_bootstrap_script(state.context.bridge, state.host->invoke_key(), state.host->max_argument_bytes());
   std::string own = state.context.origin.root() + "*";
   std::string server = state.context.development.server_url + "*";
   const char* allow[] = {own.c_str(), state.development() ? server.c_str() : nullptr, nullptr};

@@ -1,17 +1,19 @@
 #pragma once
-// Decoding one command argument by its exact key as one JSON type. A missing
-// key, or a value of another type (null included), gives the shell's own
-// argument error, whose text names the key and the command:
+// The argument object of one invocation, read from its JSON text, and the
+// decoding of one argument by its exact key as one JSON type. A missing key,
+// or a value of another type (null included), gives the shell's own argument
+// error, whose text names the key and the command:
 //
 //   invalid args `path` for command `open_document`: missing required key
 //   invalid args `path` for command `open_document`: expected a string, found a number
 //
 // Supported types: std::string, bool, std::int64_t, std::uint64_t (integers
-// only, in range), double (any number) and nlohmann::json (any value).
+// only, in range) and double (any number). When a key appears more than once
+// the last occurrence counts.
 
 #include <concepts>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,52 +46,60 @@ class [[nodiscard]] Decoded {
 template <class T>
 concept ArgumentType = std::same_as<T, std::string> || std::same_as<T, bool> ||
                        std::same_as<T, std::int64_t> || std::same_as<T, std::uint64_t> ||
-                       std::same_as<T, double> || std::same_as<T, nlohmann::json>;
+                       std::same_as<T, double>;
 
-namespace detail {
+// Bytes that must be readable past the end of a text handed to
+// Arguments::read without a copy (see there).
+inline constexpr std::size_t ARGUMENT_TEXT_PADDING = 64;
 
-// Expected-type names as they appear in the error text.
-template <class T>
-constexpr std::string_view expected_name() {
-  if constexpr (std::same_as<T, std::string>) return "a string";
-  else if constexpr (std::same_as<T, bool>) return "a boolean";
-  else if constexpr (std::same_as<T, std::int64_t>) return "an integer";
-  else if constexpr (std::same_as<T, std::uint64_t>) return "an unsigned integer";
-  else if constexpr (std::same_as<T, double>) return "a number";
-  else return "a value";
-}
+// A JSON object of arguments, owned; movable, not copyable. Reading it takes
+// one pass over the text; decoding an argument afterwards only looks it up.
+class Arguments {
+ public:
+  // The reason a text is no argument object: "not valid JSON" (syntax,
+  // ill-formed UTF-8, an escaped lone surrogate, a number out of range,
+  // nesting deeper than 1024) or "expected an object, found <type>".
+  struct Refusal {
+    std::string reason;
+  };
 
-ArgumentError missing_argument(std::string_view command, std::string_view key);
-ArgumentError mistyped_argument(std::string_view command, std::string_view key,
-                                std::string_view expected, const nlohmann::json& found);
+  // No arguments at all: the empty object.
+  Arguments();
+  Arguments(Arguments&&) noexcept;
+  Arguments& operator=(Arguments&&) noexcept;
+  ~Arguments();
 
-}  // namespace detail
+  // Reads `text` (a leading UTF-8 byte-order mark is skipped; an empty text
+  // is the empty object). When `padded` is true the caller guarantees
+  // ARGUMENT_TEXT_PADDING readable bytes after the text, which saves a copy.
+  static std::variant<Arguments, Refusal> read(std::string_view text, bool padded = false);
+
+  // The last member named `key`, decoded as T.
+  template <ArgumentType T>
+  Decoded<T> get(std::string_view command, std::string_view key) const;
+
+  struct Document;
+
+ private:
+  explicit Arguments(std::unique_ptr<Document> document) noexcept;
+  std::unique_ptr<Document> document_;
+};
+
+template <>
+Decoded<std::string> Arguments::get<std::string>(std::string_view command, std::string_view key) const;
+template <>
+Decoded<bool> Arguments::get<bool>(std::string_view command, std::string_view key) const;
+template <>
+Decoded<std::int64_t> Arguments::get<std::int64_t>(std::string_view command, std::string_view key) const;
+template <>
+Decoded<std::uint64_t> Arguments::get<std::uint64_t>(std::string_view command, std::string_view key) const;
+template <>
+Decoded<double> Arguments::get<double>(std::string_view command, std::string_view key) const;
 
 // `arguments` is the invocation's argument object.
 template <ArgumentType T>
-Decoded<T> decode_argument(const nlohmann::json& arguments, std::string_view command,
-                           std::string_view key) {
-  const auto found = arguments.is_object() ? arguments.find(key) : arguments.end();
-  if (!arguments.is_object() || found == arguments.end()) return detail::missing_argument(command, key);
-  const nlohmann::json& value = *found;
-  if constexpr (std::same_as<T, nlohmann::json>) {
-    return value;
-  } else if constexpr (std::same_as<T, std::string>) {
-    if (value.is_string()) return value.template get<std::string>();
-  } else if constexpr (std::same_as<T, bool>) {
-    if (value.is_boolean()) return value.template get<bool>();
-  } else if constexpr (std::same_as<T, std::int64_t>) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.template get<std::int64_t>();
-    if (value.is_number_unsigned() &&
-        value.template get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX)) {
-      return static_cast<std::int64_t>(value.template get<std::uint64_t>());
-    }
-  } else if constexpr (std::same_as<T, std::uint64_t>) {
-    if (value.is_number_unsigned()) return value.template get<std::uint64_t>();
-  } else if constexpr (std::same_as<T, double>) {
-    if (value.is_number()) return value.template get<double>();
-  }
-  return detail::mistyped_argument(command, key, detail::expected_name<T>(), value);
+Decoded<T> decode_argument(const Arguments& arguments, std::string_view command, std::string_view key) {
+  return arguments.template get<T>(command, key);
 }
 
 }  // namespace shell

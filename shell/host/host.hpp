@@ -5,8 +5,13 @@
 // back to the main thread); build() starts the blocking pool.
 //
 // Threads: start() and invoke() are called on the main thread. The set-up hook
-// runs once, on the main thread, before the first command. Command handlers
-// run on the main thread; commands that block hand their work to tasks().
+// runs once, on the main thread, before the first command. invoke() only
+// hands the invocation's text to the blocking pool: it is read there, and the
+// command handler is called there for every command, except those named as
+// main-thread commands, whose handler call goes back to the main thread.
+// What a handler hands to tasks() from a pool thread runs next on that same
+// thread. So the window's thread never reads an argument text, and a command
+// that runs on the pool costs one hand-off there and one back.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +21,11 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "shell/host/dialog_service.hpp"
 #include "shell/host/invocation.hpp"
+#include "shell/host/invocation_text.hpp"
 #include "shell/host/path_resolver.hpp"
 #include "shell/host/responder.hpp"
 #include "shell/host/state_registry.hpp"
@@ -63,6 +70,8 @@ class [[nodiscard]] BuildResult {
 
 class HostBuilder {
  public:
+  static constexpr std::size_t DEFAULT_MAX_ARGUMENT_BYTES = 1 << 20;
+
   // Draws the invoke key.
   HostBuilder();
 
@@ -71,8 +80,15 @@ class HostBuilder {
   HostBuilder& command_handler(CommandHandler handler);
   // Default: the executable's folder only.
   HostBuilder& resources(PathResolver resolver);
+  // The pool's first threads, and the most it grows to.
   HostBuilder& blocking_threads(std::size_t count);
+  HostBuilder& max_blocking_threads(std::size_t count);
   HostBuilder& answer_delivery(PostToMain post, AnswerSink sink);
+  // Commands whose handler call runs on the main thread.
+  HostBuilder& main_thread_commands(std::vector<std::string> names);
+  // The longest argument text read; a longer one is refused with the
+  // shell's argument error before it is read.
+  HostBuilder& max_argument_bytes(std::size_t bytes);
 
   // Empty when the random source failed (build() then fails).
   const std::string& invoke_key() const noexcept { return invoke_key_; }
@@ -86,8 +102,11 @@ class HostBuilder {
   CommandHandler handler_;
   std::optional<PathResolver> resources_;
   std::size_t blocking_threads_ = TaskRuntime::DEFAULT_BLOCKING_THREADS;
+  std::size_t max_blocking_threads_ = TaskRuntime::DEFAULT_MAX_BLOCKING_THREADS;
   PostToMain post_;
   AnswerSink sink_;
+  std::vector<std::string> main_thread_commands_;
+  std::size_t max_argument_bytes_ = DEFAULT_MAX_ARGUMENT_BYTES;
 };
 
 class Host {
@@ -104,12 +123,27 @@ class Host {
   // threw (the host keeps going without what it would have registered).
   bool start() noexcept;
 
-  // One call from the page. Refused with the shell's own error when the key
-  // is wrong or the arguments are not a JSON object (empty text counts as
-  // {}); otherwise goes to the command handler. Runs the set-up first if
-  // start() has not been called yet.
+  // One call from the page: its invocation text (see invocation_text.hpp),
+  // or only the start of it when the whole, of `full_size` bytes, is longer
+  // than max_invocation_bytes(). Refused with the shell's own error when the
+  // head cannot be read, the key is wrong, the argument text is longer than
+  // max_argument_bytes() or is no JSON object (empty text counts as {});
+  // otherwise goes to the command handler. Runs the set-up first if start()
+  // has not been called yet. Takes no more time here than a hand-off.
+  void invoke(CallId call, std::string text, std::size_t full_size) noexcept;
+  void invoke(CallId call, std::string text) noexcept {
+    const std::size_t size = text.size();
+    invoke(call, std::move(text), size);
+  }
+  // The same call from its parts.
   void invoke(CallId call, std::string_view command, std::string_view arguments_json,
               std::string_view invoke_key) noexcept;
+
+  std::size_t max_argument_bytes() const noexcept { return max_argument_bytes_; }
+  // The longest invocation text that is worth copying whole.
+  std::size_t max_invocation_bytes() const noexcept {
+    return MAX_INVOCATION_HEAD_BYTES + 1 + max_argument_bytes_;
+  }
 
   StateRegistry& state() noexcept { return state_; }
   const PathResolver& paths() const noexcept { return paths_; }
@@ -126,7 +160,10 @@ class Host {
  private:
   friend class HostBuilder;
   Host() = default;
-  void dispatch(Responder responder, std::string_view command, std::string_view arguments_json);
+  // On a pool thread.
+  void route(Responder responder, std::string text, std::size_t full_size);
+  void call_handler(Invocation& invocation) noexcept;
+  bool on_main_thread(std::string_view command) const noexcept;
 
   std::string invoke_key_;
   std::shared_ptr<const AnswerChannel> channel_;
@@ -136,6 +173,11 @@ class Host {
   PathResolver paths_;
   StateRegistry state_;
   std::unique_ptr<TaskRuntime> tasks_;
+  std::vector<std::string> main_thread_commands_;
+  std::size_t max_argument_bytes_ = 0;
+  // Handler calls posted to the main thread find the host through it, or
+  // find it gone.
+  std::shared_ptr<Host*> self_;
   bool started_ = false;
   bool setup_ok_ = true;
 };

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,11 +19,14 @@ using testing::HostHarness;
 
 // What a small application would register: one inline command, one task
 // command, one that never answers, one that throws.
+constexpr std::size_t MAX_ARGUMENT_BYTES = 1000;
+
 struct ToyApp {
   std::atomic<int> setups{0};
   std::atomic<int> handled{0};
   std::thread::id setup_thread;
   std::thread::id answer_thread;
+  std::thread::id inline_thread;
 
   HostBuilder builder() {
     HostBuilder builder;
@@ -32,6 +36,7 @@ struct ToyApp {
       EXPECT_EQ(host.state().emplace<int>(41), Registration::added);
     });
     builder.command_handler([this](Invocation& call) { return handle(call); });
+    builder.main_thread_commands({"inline"}).max_argument_bytes(MAX_ARGUMENT_BYTES);
     return builder;
   }
 
@@ -39,6 +44,7 @@ struct ToyApp {
     ++handled;
     Host& host = call.host();
     if (call.command() == "inline") {
+      inline_thread = std::this_thread::get_id();
       const std::shared_ptr<int> state = host.state().get<int>();
       call.responder().respond(state ? Answer::success(std::to_string(*state)) : Answer::error("null"));
       return Disposition::handled;
@@ -98,10 +104,9 @@ TEST(HostRouting, AnswersComeBackOnTheMainThreadExactlyOnce) {
   const auto twice = harness.call("answers_twice");
   EXPECT_EQ(*twice, Answer::success("1"));
   harness.main_thread().run_pending();
-  std::size_t answers = 0;
-  for (const auto& [call, answer] : harness.delivered()) answers += answer == Answer::success("2");
-  EXPECT_EQ(answers, 0u);
-  EXPECT_EQ(harness.delivered().size(), 4u);
+  EXPECT_EQ(harness.delivered_count(), 4u);
+  // Read answers are forgotten.
+  EXPECT_EQ(harness.unread_count(), 0u);
 }
 
 TEST(HostRouting, SetupRunsOnceOnTheMainThreadBeforeTheFirstCommand) {
@@ -149,6 +154,66 @@ TEST(HostRouting, TheShellAnswersWithItsOwnErrors) {
   EXPECT_EQ(*harness.call("inline", ""), Answer::success("41"));
 }
 
+TEST(HostRouting, MainThreadCommandsRunThereAndTheOthersOnThePool) {
+  ToyApp app;
+  HostHarness harness(app.builder());
+  ASSERT_TRUE(harness.ok());
+  EXPECT_EQ(*harness.call("inline"), Answer::success("41"));
+  EXPECT_EQ(app.inline_thread, std::this_thread::get_id());
+  std::thread::id handler_thread;
+  std::thread::id body_thread;
+  HostBuilder builder;
+  builder.command_handler([&](Invocation& call) {
+    handler_thread = std::this_thread::get_id();
+    call.host().tasks().run_blocking([&] { body_thread = std::this_thread::get_id(); },
+                                     [responder = call.take_responder()](TaskOutcome<std::monostate>) mutable {
+                                       responder.respond(Answer::success("null"));
+                                     });
+    return Disposition::handled;
+  });
+  HostHarness pool(std::move(builder));
+  ASSERT_TRUE(pool.ok());
+  EXPECT_EQ(*pool.call("task"), Answer::success("null"));
+  EXPECT_NE(handler_thread, std::this_thread::get_id());
+  // The body follows its handler on the same pool thread.
+  EXPECT_EQ(body_thread, handler_thread);
+}
+
+TEST(HostRouting, InvocationTextsThatCannotBeReadAreRefusedBeforeTheHandler) {
+  ToyApp app;
+  HostHarness harness(app.builder());
+  ASSERT_TRUE(harness.ok());
+  Host& host = harness.host();
+  const std::string key = host.invoke_key();
+  const std::string fitting = "{\"text\":\"" + std::string(MAX_ARGUMENT_BYTES - 11, 'x') + "\"}";
+  ASSERT_EQ(fitting.size(), MAX_ARGUMENT_BYTES);
+  const std::string oversized = "{\"text\":\"" + std::string(MAX_ARGUMENT_BYTES - 10, 'x') + "\"}";
+  struct Case {
+    std::string text;
+    std::size_t full_size;
+    std::string message;
+  };
+  const std::string head = encode_invocation("echo_task", key, "");
+  const Case cases[] = {
+      {"", 0, "malformed invocation"},
+      {"{\"command\":\"inline\"}", 0, "malformed invocation"},
+      {"[\"inline\\ud800\",\"" + key + "\"]\n{}", 0, "malformed invocation"},
+      {"[\"inline\",\"" + key + "\ufffd\"]\n{}", 0, "invalid invoke key for command `inline`"},
+      {head + oversized, 0, "invalid args for command `echo_task`: larger than 1000 bytes"},
+      // Only the start of a text too long to copy: the head is enough.
+      {head + "{", head.size() + 1 + (100u << 20), "invalid args for command `echo_task`: larger than 1000 bytes"},
+      {"[\"echo_task\",\"wrong\"]\n{", 100u << 20, "invalid invoke key for command `echo_task`"},
+  };
+  CallId call = 500;
+  for (const Case& c : cases) {
+    host.invoke(++call, c.text, c.full_size == 0 ? c.text.size() : c.full_size);
+    EXPECT_EQ(error_text(harness.wait_for(call)), c.message) << c.text.substr(0, 60);
+  }
+  EXPECT_EQ(app.handled.load(), 0);
+  host.invoke(++call, head + fitting);
+  EXPECT_EQ(*harness.wait_for(call), Answer::success("\"" + std::string(MAX_ARGUMENT_BYTES - 11, 'x') + "\""));
+}
+
 TEST(HostRouting, AnInvocationWithoutTheInvokeKeyIsRefusedBeforeTheHandler) {
   ToyApp app;
   HostHarness harness(app.builder());
@@ -163,7 +228,6 @@ TEST(HostRouting, AnInvocationWithoutTheInvokeKeyIsRefusedBeforeTheHandler) {
     EXPECT_EQ(error_text(harness.wait_for(call)), "invalid invoke key for command `inline`") << wrong;
   }
   EXPECT_EQ(app.handled.load(), 0);
-  EXPECT_EQ(app.setups.load(), 0);
 }
 
 TEST(HostRouting, EveryHostDrawsANewInvokeKey) {

@@ -3,7 +3,6 @@
 // sees it: the name, the argument object, the host (the application handle)
 // and the responder through which it answers exactly once.
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +16,7 @@ class Host;
 
 class Invocation {
  public:
-  Invocation(Host& host, std::string command, nlohmann::json arguments, Responder responder)
+  Invocation(Host& host, std::string command, Arguments arguments, Responder responder)
       : host_(&host),
         command_(std::move(command)),
         arguments_(std::move(arguments)),
@@ -25,7 +24,7 @@ class Invocation {
 
   std::string_view command() const noexcept { return command_; }
   // Always a JSON object.
-  const nlohmann::json& arguments() const noexcept { return arguments_; }
+  const Arguments& arguments() const noexcept { return arguments_; }
   Host& host() const noexcept { return *host_; }
 
   // The argument under `key`, decoded as T, or the shell's argument error.
@@ -50,7 +49,7 @@ class Invocation {
  private:
   Host* host_;
   std::string command_;
-  nlohmann::json arguments_;
+  Arguments arguments_;
   Responder responder_;
 };
 

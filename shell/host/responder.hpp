@@ -42,6 +42,9 @@ class Responder {
   // when the answer could not be posted (out of memory in the hook).
   bool respond(Answer answer) noexcept;
 
+  // The name that the shell's own no-answer error gives.
+  void name_command(std::string command) noexcept { command_ = std::move(command); }
+
   // True until an answer has been given.
   bool pending() const noexcept { return channel_ != nullptr; }
   CallId call_id() const noexcept { return call_; }

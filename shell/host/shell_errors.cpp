@@ -39,4 +39,10 @@ std::string no_answer_message(std::string_view command) {
   return "command " + quoted(command) + " ended without an answer";
 }
 
+std::string malformed_invocation_message() { return "malformed invocation"; }
+
+std::string oversized_arguments_reason(std::size_t max_bytes) {
+  return "larger than " + std::to_string(max_bytes) + " bytes";
+}
+
 }  // namespace shell

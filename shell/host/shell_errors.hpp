@@ -8,7 +8,10 @@
 //   invalid args `<key>` for command `<command>`: <reason>
 //   command `<command>` failed
 //   command `<command>` ended without an answer
+//   malformed invocation
+// and the argument reason "larger than <n> bytes".
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,5 +24,7 @@ std::string invalid_argument_message(std::string_view command, std::string_view 
                                      std::string_view reason);
 std::string command_failed_message(std::string_view command);
 std::string no_answer_message(std::string_view command);
+std::string malformed_invocation_message();
+std::string oversized_arguments_reason(std::size_t max_bytes);
 
 }  // namespace shell

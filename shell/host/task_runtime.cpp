@@ -1,32 +1,70 @@
 #include "shell/host/task_runtime.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace shell {
+namespace {
 
-std::unique_ptr<TaskRuntime> TaskRuntime::start(std::size_t blocking_threads) {
+// The pool thread's own view: which queue it serves, whether a hand-off to
+// it is open, and the body handed off.
+struct Worker {
+  const void* queue = nullptr;
+  bool continue_here = false;
+  std::unique_ptr<BlockingJob> next;
+};
+thread_local Worker this_worker;
+
+}  // namespace
+
+TaskRuntime::ContinueHere::ContinueHere() noexcept : previous_(std::exchange(this_worker.continue_here, true)) {}
+TaskRuntime::ContinueHere::~ContinueHere() { this_worker.continue_here = previous_; }
+
+std::unique_ptr<TaskRuntime> TaskRuntime::start(std::size_t blocking_threads, std::size_t max_blocking_threads) {
   if (blocking_threads == 0) return nullptr;
   std::unique_ptr<TaskRuntime> runtime;
   try {
-    runtime.reset(new TaskRuntime());
-    runtime->threads_.reserve(blocking_threads);
+    runtime.reset(new TaskRuntime(std::max(blocking_threads, max_blocking_threads)));
+    std::lock_guard lock(runtime->queue_->mutex);
+    runtime->queue_->threads.reserve(blocking_threads);
     for (std::size_t i = 0; i < blocking_threads; ++i) {
-      runtime->threads_.emplace_back([queue = runtime->queue_] { work(queue); });
+      if (!runtime->add_thread()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     }
   } catch (...) {
-    // std::system_error from a thread that would not start, or bad_alloc;
-    // the runtime's destructor joins the threads already started.
+    // A thread that would not start, or bad_alloc; the runtime's destructor
+    // joins the threads already started.
     return nullptr;
   }
-  runtime->thread_count_ = blocking_threads;
   return runtime;
 }
 
+std::size_t TaskRuntime::thread_count() const noexcept {
+  std::lock_guard lock(queue_->mutex);
+  return queue_->threads.size();
+}
+
+bool TaskRuntime::add_thread() {
+  try {
+    queue_->threads.emplace_back([queue = queue_] { work(queue); });
+    ++queue_->idle;  // it takes the lock before it looks for a job
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
 void TaskRuntime::submit(std::unique_ptr<BlockingJob> job) {
+  if (this_worker.continue_here && this_worker.queue == queue_.get() && !this_worker.next) {
+    this_worker.next = std::move(job);  // the worker cancels it if the pool stops first
+    return;
+  }
   {
     std::unique_lock lock(queue_->mutex);
     if (!queue_->stopping) {
       queue_->jobs.push_back(std::move(job));
+      // Every thread busy: another one, unless the cap is reached (the job
+      // then waits for the first thread to come free) or none can start.
+      if (queue_->idle < queue_->jobs.size() && queue_->threads.size() < max_threads_) add_thread();
       lock.unlock();
       queue_->wake.notify_one();
       return;
@@ -36,34 +74,51 @@ void TaskRuntime::submit(std::unique_ptr<BlockingJob> job) {
 }
 
 void TaskRuntime::work(const std::shared_ptr<Queue>& queue) noexcept {
+  this_worker.queue = queue.get();
+  std::unique_ptr<BlockingJob> job;
   for (;;) {
-    std::unique_ptr<BlockingJob> job;
     {
       std::unique_lock lock(queue->mutex);
-      queue->wake.wait(lock, [&] { return queue->stopping || !queue->jobs.empty(); });
-      if (queue->stopping) return;
-      job = std::move(queue->jobs.front());
-      queue->jobs.pop_front();
+      if (!job) {
+        queue->wake.wait(lock, [&] { return queue->stopping || !queue->jobs.empty(); });
+        if (queue->stopping) break;
+        job = std::move(queue->jobs.front());
+        queue->jobs.pop_front();
+        --queue->idle;
+      } else if (queue->stopping) {
+        break;
+      }
     }
     job->run();
+    job = std::move(this_worker.next);
+    if (!job) {
+      std::lock_guard lock(queue->mutex);
+      ++queue->idle;
+    }
   }
+  // Stopping: a body handed off to this thread never runs.
+  if (job) job->cancel();
+  this_worker.queue = nullptr;
 }
 
 void TaskRuntime::shutdown() noexcept {
   std::deque<std::unique_ptr<BlockingJob>> cancelled;
+  std::vector<std::thread> threads;
   bool join = false;
   {
     std::lock_guard lock(queue_->mutex);
     queue_->stopping = true;
     cancelled.swap(queue_->jobs);
     join = !std::exchange(queue_->joining, true);
+    // No thread is added once stopping is set.
+    if (join) threads.swap(queue_->threads);
   }
   queue_->wake.notify_all();
   for (std::unique_ptr<BlockingJob>& job : cancelled) job->cancel();
   cancelled.clear();
   if (!join) return;
   const std::thread::id self = std::this_thread::get_id();
-  for (std::thread& thread : threads_) {
+  for (std::thread& thread : threads) {
     if (!thread.joinable()) continue;
     try {
       if (thread.get_id() == self) {

@@ -1,7 +1,10 @@
 #pragma once
 // TaskRuntime: the host's pool of blocking threads. A command hands it a body
 // and a completion; the body runs on one of the pool's threads and the
-// completion receives its outcome there, exactly once:
+// completion receives its outcome there, exactly once. The pool starts with a
+// few threads and starts another whenever a body finds none free, up to a
+// generous cap, so a body that waits (a file dialog) never holds up another;
+// threads it started stay until shutdown. Outcomes:
 //   - the body's value;
 //   - TaskFailure::body_failed when the body threw (std::bad_alloc included);
 //     the body's stack has been unwound by then, so its guards have run;
@@ -97,9 +100,28 @@ class BodyJob final : public BlockingJob {
 class TaskRuntime {
  public:
   static constexpr std::size_t DEFAULT_BLOCKING_THREADS = 4;
+  static constexpr std::size_t DEFAULT_MAX_BLOCKING_THREADS = 64;
 
-  // Null when the threads cannot be started (those already started are joined).
-  static std::unique_ptr<TaskRuntime> start(std::size_t blocking_threads = DEFAULT_BLOCKING_THREADS);
+  // Starts `blocking_threads` threads at once (at least one); the pool grows
+  // to `max_blocking_threads` (at least `blocking_threads`). Null when the
+  // first threads cannot be started (those already started are joined).
+  static std::unique_ptr<TaskRuntime> start(std::size_t blocking_threads = DEFAULT_BLOCKING_THREADS,
+                                            std::size_t max_blocking_threads = DEFAULT_MAX_BLOCKING_THREADS);
+
+  // While one is alive on a pool thread, the first body submitted from that
+  // thread runs next on the same thread, once the current body has returned,
+  // instead of waking another: a hand-off from one step of a command to the
+  // next costs no wake-up. Elsewhere it does nothing.
+  class ContinueHere {
+   public:
+    ContinueHere() noexcept;
+    ~ContinueHere();
+    ContinueHere(const ContinueHere&) = delete;
+    ContinueHere& operator=(const ContinueHere&) = delete;
+
+   private:
+    bool previous_;
+  };
 
   TaskRuntime(const TaskRuntime&) = delete;
   TaskRuntime& operator=(const TaskRuntime&) = delete;
@@ -119,7 +141,9 @@ class TaskRuntime {
   // threads; later calls return at once.
   void shutdown() noexcept;
 
-  std::size_t thread_count() const noexcept { return thread_count_; }
+  // Threads started so far.
+  std::size_t thread_count() const noexcept;
+  std::size_t max_thread_count() const noexcept { return max_threads_; }
 
  private:
   // Shared with every pool thread, so a thread left running after shutdown
@@ -128,17 +152,20 @@ class TaskRuntime {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::unique_ptr<BlockingJob>> jobs;
+    std::vector<std::thread> threads;
+    std::size_t idle = 0;  // threads waiting for a job
     bool stopping = false;
     bool joining = false;
   };
 
-  TaskRuntime() : queue_(std::make_shared<Queue>()) {}
+  explicit TaskRuntime(std::size_t max_threads) : queue_(std::make_shared<Queue>()), max_threads_(max_threads) {}
   void submit(std::unique_ptr<BlockingJob> job);
+  // With the queue's lock held; false when the thread could not be started.
+  bool add_thread();
   static void work(const std::shared_ptr<Queue>& queue) noexcept;
 
   std::shared_ptr<Queue> queue_;
-  std::vector<std::thread> threads_;
-  std::size_t thread_count_ = 0;
+  const std::size_t max_threads_;
 };
 
 }  // namespace shell

@@ -117,7 +117,7 @@ TEST(TaskRuntime, ACompletionThatThrowsDoesNotStopThePool) {
 }
 
 TEST(TaskRuntime, ShutdownCancelsQueuedBodiesAndLetsRunningOnesFinish) {
-  auto runtime = TaskRuntime::start(1);
+  auto runtime = TaskRuntime::start(1, 1);
   ASSERT_NE(runtime, nullptr);
   Outcomes<int> outcomes;
   std::promise<void> release;
@@ -210,6 +210,81 @@ TEST(TaskRuntime, ShutdownFromAPoolThreadDoesNotDeadlock) {
 }
 
 TEST(TaskRuntime, NeedsAtLeastOneThread) { EXPECT_EQ(TaskRuntime::start(0), nullptr); }
+
+TEST(TaskRuntime, ThePoolGrowsWhileEveryThreadWaitsUpToItsCap) {
+  constexpr int BODIES = 6;
+  auto runtime = TaskRuntime::start(1, 8);
+  ASSERT_NE(runtime, nullptr);
+  Outcomes<int> outcomes;
+  // Each body waits for all the others, as a dialog waits for the user.
+  std::latch all_running(BODIES);
+  for (int job = 0; job < BODIES; ++job) {
+    runtime->run_blocking(
+        [&all_running, job] {
+          all_running.arrive_and_wait();
+          return job;
+        },
+        outcomes.completion(job));
+  }
+  ASSERT_TRUE(outcomes.wait_for(BODIES));
+  EXPECT_EQ(runtime->thread_count(), static_cast<std::size_t>(BODIES));
+
+  // At the cap a body waits for a thread to come free.
+  auto capped = TaskRuntime::start(1, 2);
+  ASSERT_NE(capped, nullptr);
+  Outcomes<int> more;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::latch both_waiting(2);
+  std::atomic<bool> third_ran{false};
+  for (int job = 0; job < 2; ++job) {
+    capped->run_blocking(
+        [&both_waiting, released, job] {
+          both_waiting.count_down();
+          released.wait();
+          return job;
+        },
+        more.completion(job));
+  }
+  capped->run_blocking([&third_ran] { return third_ran.exchange(true) ? -1 : 2; }, more.completion(2));
+  both_waiting.wait();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(third_ran.load());
+  EXPECT_EQ(capped->thread_count(), 2u);
+  release.set_value();
+  ASSERT_TRUE(more.wait_for(3));
+  std::lock_guard lock(more.mutex);
+  EXPECT_EQ(more.of(2).value(), 2);
+}
+
+TEST(TaskRuntime, ABodyHandedOffWithContinueHereRunsNextOnTheSameThread) {
+  auto runtime = TaskRuntime::start(2);
+  ASSERT_NE(runtime, nullptr);
+  std::promise<std::pair<std::thread::id, std::thread::id>> threads;
+  runtime->run_blocking(
+      [&runtime, &threads] {
+        const std::thread::id first = std::this_thread::get_id();
+        TaskRuntime::ContinueHere continue_here;
+        runtime->run_blocking([] { return std::this_thread::get_id(); },
+                              [&threads, first](TaskOutcome<std::thread::id> outcome) {
+                                threads.set_value({first, outcome.value()});
+                              });
+      },
+      [](TaskOutcome<std::monostate>) {});
+  auto ran = threads.get_future();
+  ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
+  const auto [first, second] = ran.get();
+  EXPECT_EQ(first, second);
+
+  // Off the pool it changes nothing.
+  TaskRuntime::ContinueHere here;
+  std::promise<std::thread::id> elsewhere;
+  runtime->run_blocking([] { return std::this_thread::get_id(); },
+                        [&elsewhere](TaskOutcome<std::thread::id> outcome) { elsewhere.set_value(outcome.value()); });
+  auto other = elsewhere.get_future();
+  ASSERT_EQ(other.wait_for(10s), std::future_status::ready);
+  EXPECT_NE(other.get(), std::this_thread::get_id());
+}
 
 }  // namespace
 }  // namespace shell

@@ -12,14 +12,16 @@ std::string literal(std::string_view text) {
 
 }  // namespace
 
-std::string page_bootstrap_script(const PageBridge& bridge, std::string_view invoke_key) {
+std::string page_bootstrap_script(const PageBridge& bridge, std::string_view invoke_key,
+                                  std::size_t max_argument_bytes) {
   std::string script;
-  script.reserve(2048);
+  script.reserve(4096);
   script += "(function () {\n\"use strict\";\n";
   script += "var channelName = " + literal(bridge.message_channel) + ";\n";
   script += "var globalName = " + literal(bridge.invoke_global) + ";\n";
   script += "var platform = " + literal(bridge.platform) + ";\n";
   script += "var key = " + literal(invoke_key) + ";\n";
+  script += "var maxArgumentBytes = " + std::to_string(max_argument_bytes) + ";\n";
   script += R"JS(var handlers = window.webkit && window.webkit.messageHandlers;
 var channel = handlers && handlers[channelName];
 if (!channel || typeof channel.postMessage !== "function") return;
@@ -28,6 +30,25 @@ var stringify = JSON.stringify;
 var parse = JSON.parse;
 var reject = Promise.reject.bind(Promise);
 var resolve = Promise.resolve.bind(Promise);
+// A lone surrogate in the name becomes U+FFFD: the name still differs from
+// every command's, and its text stays readable.
+var toWellFormed = String.prototype.toWellFormed;
+var wellFormed = typeof toWellFormed === "function"
+  ? Function.prototype.call.bind(toWellFormed)
+  : function (text) {
+      var out = "";
+      for (var i = 0; i < text.length; i++) {
+        var unit = text.charCodeAt(i);
+        var next = i + 1 < text.length ? text.charCodeAt(i + 1) : 0;
+        if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+          out += text.charAt(i) + text.charAt(i + 1);
+          i++;
+        } else {
+          out += unit >= 0xD800 && unit <= 0xDFFF ? "\uFFFD" : text.charAt(i);
+        }
+      }
+      return out;
+    };
 function decode(reply) {
   if (typeof reply !== "string" || reply.length < 2) {
     throw "the shell gave no answer";
@@ -37,7 +58,7 @@ function decode(reply) {
   throw value;
 }
 function invoke(command, args) {
-  var name = String(command);
+  var name = wellFormed(String(command));
   var payload;
   try {
     payload = stringify(args === undefined ? {} : args);
@@ -47,9 +68,13 @@ function invoke(command, args) {
   if (typeof payload !== "string") {
     return reject("invalid args for command `" + name + "`: not serializable");
   }
+  // Every unit takes at least one byte: a longer text is too large for sure.
+  if (payload.length > maxArgumentBytes) {
+    return reject("invalid args for command `" + name + "`: larger than " + maxArgumentBytes + " bytes");
+  }
   var sent;
   try {
-    sent = post({ command: name, args: payload, key: key });
+    sent = post(stringify([name, key]) + "\n" + payload);
   } catch (error) {
     return reject("command `" + name + "` could not be sent");
   }

@@ -1,12 +1,14 @@
 // Runs the page-bootstrap script in a bare context with a stand-in for the
 // web view's script-message channel, then calls the global it defines the
-// way the page does. Usage: node page_bootstrap_harness.cjs <script> <key>
+// way the page does. Usage:
+//   node page_bootstrap_harness.cjs <script> <key> <max argument bytes>
 "use strict";
 const fs = require("fs");
 const vm = require("vm");
 const assert = require("assert/strict");
 
-const [scriptPath, key] = process.argv.slice(2);
+const [scriptPath, key, maxBytesText] = process.argv.slice(2);
+const maxArgumentBytes = Number(maxBytesText);
 const source = fs.readFileSync(scriptPath, "utf8");
 
 function makeWindow(reply) {
@@ -33,6 +35,10 @@ function makeWindow(reply) {
   return { window, posted };
 }
 
+function text(message) {
+  return message;
+}
+
 async function rejection(promise) {
   try {
     await promise;
@@ -43,17 +49,55 @@ async function rejection(promise) {
 }
 
 async function main() {
-  // Calls carry the command, the arguments as JSON text and the key.
+  // Calls carry one text: [command, key], a line feed, the arguments'
+  // JSON text.
   {
     const { window, posted } = makeWindow('s{"schema_version":1}');
     const invoke = window.__TESSOR_INVOKE__;
     assert.equal(typeof invoke, "function");
     assert.deepEqual(await invoke("engine_info"), { schema_version: 1 });
-    assert.deepEqual(await invoke("analyze_sources", { sourceA: "a", sourceB: "é" }), { schema_version: 1 });
+    assert.deepEqual(await invoke("analyze_sources", { sourceA: "a\n", sourceB: "é\uD800" }), {
+      schema_version: 1,
+    });
     assert.equal(posted.length, 2);
-    assert.deepEqual({ ...posted[0] }, { command: "engine_info", args: "{}", key });
-    assert.equal(posted[1].args, '{"sourceA":"a","sourceB":"é"}');
+    assert.equal(typeof posted[0], "string");
+    assert.equal(text(posted[0]), `["engine_info","${key}"]\n{}`);
+    // A lone surrogate in an argument travels escaped, for the host to refuse.
+    assert.equal(text(posted[1]), `["analyze_sources","${key}"]\n{"sourceA":"a\\n","sourceB":"é\\ud800"}`);
     assert.equal(invoke.platform, "linux");
+  }
+  // A name with a lone surrogate still differs from the name without it.
+  {
+    const cases = [
+      ["engine_info\uD800garbage", "engine_info\uFFFDgarbage"],
+      ["clear_analysis\uDFFF", "clear_analysis\uFFFD"],
+      ["\uDC00\uDC00x\uD83D\uDE00", "\uFFFD\uFFFDx\uD83D\uDE00"],
+    ];
+    const native = String.prototype.toWellFormed;
+    // With the engine's own conversion and, where it has none, the script's.
+    for (const withNative of [true, false]) {
+      if (!withNative) delete String.prototype.toWellFormed;
+      try {
+        for (const [name, sent] of cases) {
+          const { window, posted } = makeWindow("snull");
+          await window.__TESSOR_INVOKE__(name, {});
+          assert.deepEqual(JSON.parse(text(posted[0]).split("\n")[0]), [sent, key]);
+        }
+      } finally {
+        if (native) String.prototype.toWellFormed = native;
+      }
+    }
+  }
+  // An argument text longer than the host reads is refused without posting.
+  {
+    const { window, posted } = makeWindow("snull");
+    const fits = "x".repeat(maxArgumentBytes - 8);
+    assert.equal(await window.__TESSOR_INVOKE__("a", { s: fits }), null);
+    assert.equal(
+      await rejection(window.__TESSOR_INVOKE__("a", { s: fits + "x" })),
+      `invalid args for command \`a\`: larger than ${maxArgumentBytes} bytes`,
+    );
+    assert.equal(posted.length, 1);
   }
   // Error answers reject with the decoded value, record or bare text.
   {

@@ -14,6 +14,7 @@ namespace {
 const PageBridge BRIDGE{"__TESSOR_INVOKE__", "tessor-invoke", "linux"};
 // Every digit class of the key alphabet, quotes excluded by the alphabet.
 constexpr std::string_view KEY = "aZ09!#%()*+,-.:;=?@[";
+constexpr std::size_t MAX_ARGUMENT_BYTES = 64;
 
 std::string run(const std::string& command, int& status) {
   std::string output;
@@ -37,17 +38,19 @@ TEST(PageBootstrap, DefinesTheInvokeGlobalAndDecodesReplies) {
   const std::filesystem::path dir = std::filesystem::path(TESSOR_BINARY_DIR) / "shell_web_test";
   std::filesystem::create_directories(dir);
   const std::filesystem::path script = dir / "bootstrap.js";
-  std::ofstream(script) << page_bootstrap_script(BRIDGE, KEY);
+  std::ofstream(script) << page_bootstrap_script(BRIDGE, KEY, MAX_ARGUMENT_BYTES);
   const std::string harness = std::string(TESSOR_SOURCE_DIR) + "/shell/web/page_bootstrap_harness.cjs";
   int status = 0;
   const std::string output =
-      run("'" + node + "' '" + harness + "' '" + script.string() + "' '" + std::string(KEY) + "'", status);
+      run("'" + node + "' '" + harness + "' '" + script.string() + "' '" + std::string(KEY) + "' " +
+              std::to_string(MAX_ARGUMENT_BYTES),
+          status);
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("bootstrap checks passed"), std::string::npos) << output;
 }
 
 TEST(PageBootstrap, NamesAreWrittenAsStringLiterals) {
-  const std::string script = page_bootstrap_script(PageBridge{"g\"x", "c\\h</script>", "linux"}, KEY);
+  const std::string script = page_bootstrap_script(PageBridge{"g\"x", "c\\h</script>", "linux"}, KEY, 1);
   EXPECT_NE(script.find(R"(var globalName = "g\"x";)"), std::string::npos);
   EXPECT_NE(script.find(R"(var channelName = "c\\h</script>";)"), std::string::npos);
 }

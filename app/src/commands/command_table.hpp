@@ -26,18 +26,23 @@ namespace tessor {
 
 using CommandEntryPoint = shell::Disposition (*)(shell::Invocation&);
 
+// Where the shell calls the entry: inline on the main thread (quick bodies
+// that only touch the store), or on the pool that read the arguments.
+enum class CommandThread { main, pool };
+
 struct CommandEntry {
   std::string_view name;
   CommandEntryPoint run;
+  CommandThread thread;
 };
 
 inline constexpr std::array<CommandEntry, 6> COMMAND_TABLE = {{
-    {"engine_info", engine_info_entry},
-    {"analyze_sources", analyze_sources_entry},
-    {"inspect_representation", inspect_representation_entry},
-    {"clear_analysis", clear_analysis_entry},
-    {"import_source", import_source_entry},
-    {"export_report", export_report_entry},
+    {"engine_info", engine_info_entry, CommandThread::main},
+    {"analyze_sources", analyze_sources_entry, CommandThread::pool},
+    {"inspect_representation", inspect_representation_entry, CommandThread::pool},
+    {"clear_analysis", clear_analysis_entry, CommandThread::main},
+    {"import_source", import_source_entry, CommandThread::pool},
+    {"export_report", export_report_entry, CommandThread::pool},
 }};
 
 }  // namespace tessor

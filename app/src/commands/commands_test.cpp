@@ -12,6 +12,8 @@
 #include "app/src/testing/command_harness.hpp"
 #include "app/src/testing/deployment_fixture.hpp"
 #include "inference/pipeline/analyze_source_pair.hpp"
+#include "shell/host/shell_errors.hpp"
+#include "shell/host/testing/scripted_dialog_service.hpp"
 
 namespace tessor {
 namespace {
@@ -179,26 +181,48 @@ TEST_F(Commands, ClearDropsOnlyTheMatchingAnalysis) {
 TEST_F(Commands, ArgumentsAreDecodedByTheShellBeforeAnyLock) {
   ASSERT_EQ(analysis_id_of(app.analyze(SOURCE_A, SOURCE_B)), "1");
   // The texts are the shell's own; the commands only pass them on.
-  const auto mistyped = [](const char* command, const char* key, const nlohmann::json& found) {
+  const auto mistyped = [](const char* command, const char* key, const char* found) {
     return "error " +
-           shell::Answer::error_message(shell::detail::mistyped_argument(command, key, "a string", found).message)
+           shell::Answer::error_message(
+               shell::invalid_argument_message(command, key, std::string("expected a string, found ") + found))
                .json();
   };
   const auto missing = [](const char* command, const char* key) {
-    return "error " + shell::Answer::error_message(shell::detail::missing_argument(command, key).message).json();
+    return "error " +
+           shell::Answer::error_message(shell::invalid_argument_message(command, key, "missing required key")).json();
   };
   EXPECT_EQ(app.call("analyze_sources", R"({"sourceA":5,"sourceB":""})"),
-            mistyped("analyze_sources", "sourceA", 5));
+            mistyped("analyze_sources", "sourceA", "an integer"));
   EXPECT_EQ(app.call("analyze_sources", R"({"sourceA":""})"), missing("analyze_sources", "sourceB"));
   EXPECT_EQ(app.call("analyze_sources", R"({"sourceA":"x","sourceB":null})"),
-            mistyped("analyze_sources", "sourceB", nullptr));
+            mistyped("analyze_sources", "sourceB", "null"));
   EXPECT_EQ(app.call("inspect_representation", R"({"analysisId":1})"),
-            mistyped("inspect_representation", "analysisId", 1));
+            mistyped("inspect_representation", "analysisId", "an integer"));
   EXPECT_EQ(app.call("clear_analysis", "{}"), missing("clear_analysis", "analysisId"));
   EXPECT_EQ(missing("clear_analysis", "analysisId"),
             "error \"invalid args `analysisId` for command `clear_analysis`: missing required key\"");
   // None of these reached the store: the analysis is still there.
   EXPECT_EQ(success_json(app.inspect("1"))["analysis_id"], "1");
+}
+
+// Each open dialog keeps one pool thread waiting for the user; the pool
+// grows, so an analysis still answers at once.
+TEST(CommandsWhileDialogsWait, AnalysisAndInfoAnswerWithEveryFirstThreadInADialog) {
+  constexpr std::size_t DIALOGS = 6;
+  DeploymentFixture files;
+  auto dialogs = std::make_shared<shell::testing::ScriptedDialogService>(
+      shell::testing::ScriptedDialogService::WhenUnscripted::wait);
+  testing::HarnessOptions options;
+  options.dialogs = dialogs;
+  CommandHarness app(files.resource_dir(), files.expectations(), std::move(options));
+  std::vector<shell::CallId> imports;
+  for (std::size_t i = 0; i < DIALOGS; ++i) imports.push_back(app.send("import_source"));
+  ASSERT_TRUE(dialogs->wait_for_requests(DIALOGS, std::chrono::seconds(10)));
+  EXPECT_EQ(analysis_id_of(app.analyze(SOURCE_A, SOURCE_B)), "1");
+  EXPECT_EQ(success_json(app.call("engine_info"))["experiment_id"], "E10");
+  EXPECT_EQ(app.clear("1"), "ok null");
+  dialogs->close();
+  for (const shell::CallId call : imports) EXPECT_EQ(app.wait_for(call), "ok null");
 }
 
 TEST_F(Commands, OnlyExactNamesAreHandled) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ struct HarnessOptions {
   std::size_t blocking_threads = 4;
   // Runs before the real handler; answers what it handles.
   shell::CommandHandler extra_handler;
+  // The dialog plug-in; none when null.
+  std::shared_ptr<shell::DialogService> dialogs;
 };
 
 class CommandHarness {
@@ -73,13 +76,13 @@ class CommandHarness {
     built.resources(std::move(resources))
         .blocking_threads(options.blocking_threads)
         .setup([expected](shell::Host& host) { load_model_resources(host, expected); });
+    use_command_table(built);
+    if (options.dialogs) built.dialogs(std::move(options.dialogs));
     if (options.extra_handler) {
       built.command_handler([extra = std::move(options.extra_handler)](shell::Invocation& invocation) {
         if (extra(invocation) == shell::Disposition::handled) return shell::Disposition::handled;
         return dispatch_command(invocation);
       });
-    } else {
-      built.command_handler(dispatch_command);
     }
     return built;
   }

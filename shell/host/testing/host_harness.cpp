@@ -3,9 +3,11 @@
 namespace shell::testing {
 
 HostHarness::HostHarness(HostBuilder builder)
-    : delivered_(std::make_shared<std::vector<std::pair<CallId, Answer>>>()) {
-  builder.answer_delivery(queue_.poster(), [delivered = delivered_](CallId call, Answer answer) {
-    delivered->emplace_back(call, std::move(answer));
+    : answers_(std::make_shared<Answers>()) {
+  // Main thread only: the queue runs deliveries on the harness's thread.
+  builder.answer_delivery(queue_.poster(), [answers = answers_](CallId call, Answer answer) {
+    ++answers->delivered;
+    answers->unread.insert_or_assign(call, std::move(answer));
   });
   BuildResult result = std::move(builder).build();
   if (result) {
@@ -25,8 +27,10 @@ std::optional<Answer> HostHarness::wait_for(CallId call, std::chrono::millisecon
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     queue_.run_pending();
-    for (const auto& [answered, answer] : *delivered_) {
-      if (answered == call) return answer;
+    if (auto found = answers_->unread.find(call); found != answers_->unread.end()) {
+      Answer answer = std::move(found->second);
+      answers_->unread.erase(found);
+      return answer;
     }
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // HostHarness: drives a Host the way the window does, without a window. The
 // test's thread is the main thread: answers come back through a
-// PostedTaskQueue that the harness pumps while it waits.
+// PostedTaskQueue that the harness pumps while it waits. An answer is kept
+// until it is read, then forgotten.
 
 #include <chrono>
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
+#include <unordered_map>
 
 #include "shell/host/host.hpp"
 #include "shell/host/testing/posted_task_queue.hpp"
@@ -37,12 +38,19 @@ class HostHarness {
     return wait_for(send(command, arguments_json), timeout);
   }
 
-  // Every answer delivered so far, in delivery order.
-  std::vector<std::pair<CallId, Answer>> delivered() const { return *delivered_; }
+  // Answers delivered so far, read or not; a second answer to one call
+  // counts too.
+  std::size_t delivered_count() const noexcept { return answers_->delivered; }
+  // Answers delivered but not read yet.
+  std::size_t unread_count() const noexcept { return answers_->unread.size(); }
 
  private:
+  struct Answers {
+    std::unordered_map<CallId, Answer> unread;
+    std::size_t delivered = 0;
+  };
   PostedTaskQueue queue_;
-  std::shared_ptr<std::vector<std::pair<CallId, Answer>>> delivered_;
+  std::shared_ptr<Answers> answers_;
   std::unique_ptr<Host> host_;
   BuildError build_error_{BuildError::Reason::out_of_memory};
   CallId next_call_ = 1;

@@ -1,8 +1,10 @@
 import { invokeCommand } from "./invoke";
+import { wellFormedText } from "./wellFormed";
 
 /**
  * The six native commands, one operation each. Operations pass their
- * arguments through unchanged and return the raw promise; the caller applies
+ * arguments through unchanged, except that the sources go as well-formed
+ * text (see `wellFormedText`), and return the raw promise; the caller applies
  * the contract check. Any table of the same shape can stand in for it.
  */
 export interface CommandBridge {
@@ -22,7 +24,8 @@ export interface CommandBridge {
 
 export const CommandBridge: CommandBridge = Object.freeze({
   info: () => invokeCommand("engine_info"),
-  analyze: (sourceA: string, sourceB: string) => invokeCommand("analyze_sources", { sourceA, sourceB }),
+  analyze: (sourceA: string, sourceB: string) =>
+    invokeCommand("analyze_sources", { sourceA: wellFormedText(sourceA), sourceB: wellFormedText(sourceB) }),
   inspect: (analysisId: string) => invokeCommand("inspect_representation", { analysisId }),
   clear: (analysisId: string) => invokeCommand("clear_analysis", { analysisId }),
   importSource: () => invokeCommand("import_source"),
