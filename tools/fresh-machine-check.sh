@@ -155,6 +155,7 @@ extra_ca=
 if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
   mkdir -p "$root/usr/local/share/ca-certificates"
   cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  mkdir -p "$root/etc/ssl"
   cat /usr/local/share/ca-certificates/*.crt >"$root/etc/ssl/machine-local-ca.pem"
   extra_ca=/etc/ssl/machine-local-ca.pem
 fi
