@@ -15,7 +15,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 work=${TESSOR_FRESH_DIR:-$src/build/fresh-machine}
 user=tessor
-phase_timeout=${TESSOR_FRESH_PHASE_TIMEOUT:-2700}
+phase_timeout=${TESSOR_FRESH_PHASE_TIMEOUT:-1500}
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "fresh-machine: needs root (debootstrap, chroot and mounts)" >&2
