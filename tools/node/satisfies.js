@@ -63,13 +63,17 @@ function satisfies(version, range) {
   });
 }
 
-var range;
-try {
-  range = JSON.parse(fs.readFileSync(process.argv[2], 'utf8')).engines.node;
-  if (typeof range !== 'string') throw new Error('no engines.node field');
-  process.stdout.write(range + '\n');
-  process.exit(satisfies(parse(process.argv[3] || process.versions.node), range) ? 0 : 1);
-} catch (e) {
-  process.stderr.write('satisfies.js: ' + process.argv[2] + ': ' + e.message + '\n');
-  process.exit(2);
+if (require.main !== module) {
+  module.exports = { satisfies: satisfies, parse: parse };
+} else {
+  var range;
+  try {
+    range = JSON.parse(fs.readFileSync(process.argv[2], 'utf8')).engines.node;
+    if (typeof range !== 'string') throw new Error('no engines.node field');
+    process.stdout.write(range + '\n');
+    process.exit(satisfies(parse(process.argv[3] || process.versions.node), range) ? 0 : 1);
+  } catch (e) {
+    process.stderr.write('satisfies.js: ' + process.argv[2] + ': ' + e.message + '\n');
+    process.exit(2);
+  }
 }
