@@ -10,7 +10,8 @@
 #       fuzz stages are left to the main test run)
 # The root is built anew on every run and removed on every exit; nothing is
 # kept from one run to the next. Needs root (debootstrap, chroot, mounts).
-# Logs go to build/fresh-machine/ (TESSOR_FRESH_DIR to put them elsewhere).
+# Logs go to build/fresh-machine/ (TESSOR_FRESH_DIR to put them elsewhere);
+# TESSOR_FRESH_REV tries another commit than HEAD.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 work=${TESSOR_FRESH_DIR:-$src/build/fresh-machine}
@@ -27,7 +28,7 @@ phase_started=$SECONDS
 phase_name=
 summary=()
 phase() {
-  if [ -n "$phase_name" ]; then summary+=("$(printf '%-34s %5d s' "$phase_name" $((SECONDS - phase_started)))"); fi
+  if [ -n "$phase_name" ]; then summary+=("$(printf '%-40s %5d s' "$phase_name" $((SECONDS - phase_started)))"); fi
   phase_name=$1
   phase_started=$SECONDS
   [ -z "$1" ] || printf '\n==== fresh-machine: %s\n' "$1"
@@ -111,6 +112,7 @@ cleanup() {
   local status=$?
   set +e
   trap - EXIT INT TERM
+  phase "clean-up"
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
   kill_inside TERM; sleep 1; kill_inside KILL
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}"; done
@@ -123,7 +125,7 @@ cleanup() {
   phase ""
   printf '\n==== fresh-machine: times\n'
   printf '%s\n' "${summary[@]}"
-  printf '%-34s %5d s\n' "total" $((SECONDS - started))
+  printf '%-40s %5d s\n' "total" $((SECONDS - started))
   [ "$status" -eq 0 ] && echo "fresh-machine: passed" || echo "fresh-machine: FAILED (status $status); logs in $logs" >&2
   exit "$status"
 }
@@ -141,7 +143,8 @@ logged() {
   fi
 }
 
-phase "debootstrap bookworm from $mirror"
+phase "debootstrap bookworm"
+echo "mirror $mirror"
 logged debootstrap debootstrap --variant=minbase --include=git,sudo bookworm "$root" "$mirror"
 {
   echo "# The Debian sources of the machine that built this root."
@@ -178,8 +181,8 @@ phase "user with sudo, clean clone of HEAD"
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
 echo "$user ALL=(ALL) NOPASSWD:ALL" >"$root/etc/sudoers.d/$user"
 chmod 440 "$root/etc/sudoers.d/$user"
-head=$(git -C "$src" rev-parse HEAD)
-if [ -n "$(git -C "$src" status --porcelain --untracked-files=no)" ]; then
+head=$(git -C "$src" rev-parse --verify "${TESSOR_FRESH_REV:-HEAD}^{commit}")
+if [ -z "${TESSOR_FRESH_REV:-}" ] && [ -n "$(git -C "$src" status --porcelain --untracked-files=no)" ]; then
   echo "fresh-machine: the work tree has uncommitted changes; only HEAD ($head) is tried"
 fi
 clone="$root/home/$user/tessor-cabrel"
