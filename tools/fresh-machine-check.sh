@@ -113,6 +113,7 @@ cleanup() {
   set +e
   trap - EXIT INT TERM
   phase "clean-up"
+  [ -z "$phase_pid" ] || kill "$phase_pid" 2>/dev/null
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
   kill_inside TERM; sleep 1; kill_inside KILL
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}"; done
@@ -134,9 +135,14 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Runs a phase's command with its output in a log; on failure shows its end.
+# In the background, so that a signal reaches the trap at once rather than
+# when the phase is over.
+phase_pid=
 logged() {
   local name=$1; shift
-  if ! "$@" >"$logs/$name.log" 2>&1 </dev/null; then
+  "$@" >"$logs/$name.log" 2>&1 </dev/null &
+  phase_pid=$!
+  if ! wait "$phase_pid"; then
     tail -n 120 "$logs/$name.log"
     echo "fresh-machine: $name failed; the whole log is $logs/$name.log" >&2
     return 1
@@ -201,10 +207,23 @@ inside() {
 
 # A virtual display for the program, like the desktop session the README
 # assumes; the root's clients reach it through the abstract X socket.
-display=151
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -nolisten tcp -screen 0 1600x1000x24 >"$logs/xvfb.log" 2>&1 &
-xvfb_pid=$!
+for display in $(seq 151 199); do
+  if [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; then continue; fi
+  Xvfb ":$display" -nolisten tcp -screen 0 1600x1000x24 >>"$logs/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    if [ -S "/tmp/.X11-unix/X$display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+    sleep 0.2
+  done
+  if [ -S "/tmp/.X11-unix/X$display" ] && kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
+done
+if [ -z "$xvfb_pid" ]; then
+  cat "$logs/xvfb.log"
+  echo "fresh-machine: no virtual display could be started" >&2
+  exit 1
+fi
+echo "display :$display"
 
 phase "install-deps && run.sh (self-check)"
 logged run inside "export DISPLAY=:$display TESSOR_CABREL_SELF_CHECK=1; ./tools/install-deps.sh && ./tools/run.sh"
