@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 source tools/node-env.sh
 stages=" ${TESSOR_TEST_STAGES:-native sanitizers fuzz page} "
 runs() { [[ $stages == *" $1 "* ]]; }
+for s in $stages; do
+  case $s in native|sanitizers|fuzz|page) ;; *) echo "test.sh: no stage '$s' (native sanitizers fuzz page)" >&2; exit 2 ;; esac
+done
 root=$PWD
 jobs=$(nproc)
 fuzz_seconds=${TESSOR_FUZZ_SECONDS:-30}
