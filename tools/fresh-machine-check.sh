@@ -90,12 +90,14 @@ if [ "${#host_tools[@]}" -gt 0 ]; then
 fi
 
 mkdir -p "$work"
-root=$(mktemp -d "$work/root.XXXXXX")
+# The physical path: it is what /proc/<pid>/root shows for the processes inside.
+root=$(realpath "$(mktemp -d "$work/root.XXXXXX")")
 chmod 755 "$root"
 logs="$work/logs"
 rm -rf "$logs"; mkdir -p "$logs"
 mounts=()
 xvfb_pid=
+phase_pid=
 
 # Processes whose root is the fresh root: whatever a phase left running.
 kill_inside() {
@@ -137,7 +139,6 @@ trap 'exit 143' TERM
 # Runs a phase's command with its output in a log; on failure shows its end.
 # In the background, so that a signal reaches the trap at once rather than
 # when the phase is over.
-phase_pid=
 logged() {
   local name=$1; shift
   "$@" >"$logs/$name.log" 2>&1 </dev/null &
