@@ -107,6 +107,11 @@ kill_inside() {
     if [ "$r" = "$root" ]; then kill "-$1" "${p#/proc/}" 2>/dev/null || true; fi
   done
 }
+# A phase's processes outside the root (debootstrap, timeout, chroot).
+descendants() {
+  local c
+  for c in $(pgrep -P "$1"); do echo "$c"; descendants "$c"; done
+}
 still_mounted() {
   awk -v r="$root" '$2 == r || index($2, r "/") == 1 { found = 1 } END { exit !found }' /proc/mounts
 }
@@ -115,15 +120,19 @@ cleanup() {
   set +e
   trap - EXIT INT TERM
   phase "clean-up"
-  [ -z "$phase_pid" ] || kill "$phase_pid" 2>/dev/null
+  local phase_pids=()
+  [ -z "$phase_pid" ] || read -r -a phase_pids <<<"$phase_pid $(descendants "$phase_pid" | tr '\n' ' ')"
+  [ "${#phase_pids[@]}" -eq 0 ] || kill -TERM "${phase_pids[@]}" 2>/dev/null
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
-  kill_inside TERM; sleep 1; kill_inside KILL
+  kill_inside TERM; sleep 1
+  [ "${#phase_pids[@]}" -eq 0 ] || kill -KILL "${phase_pids[@]}" 2>/dev/null
+  kill_inside KILL
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}"; done
   if still_mounted; then
     echo "fresh-machine: something is still mounted under $root; left in place" >&2
     [ "$status" -ne 0 ] || status=1
   else
-    rm -rf --one-file-system "$root"
+    rm -rf --one-file-system "$root" || { echo "fresh-machine: $root could not be removed" >&2; status=1; }
   fi
   phase ""
   printf '\n==== fresh-machine: times\n'
@@ -143,7 +152,10 @@ logged() {
   local name=$1; shift
   "$@" >"$logs/$name.log" 2>&1 </dev/null &
   phase_pid=$!
-  if ! wait "$phase_pid"; then
+  local status=0
+  wait "$phase_pid" || status=$?
+  phase_pid=
+  if [ "$status" -ne 0 ]; then
     tail -n 120 "$logs/$name.log"
     echo "fresh-machine: $name failed; the whole log is $logs/$name.log" >&2
     return 1
