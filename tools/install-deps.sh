@@ -20,8 +20,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-# Node may come from elsewhere than Debian (a newer one is fine); only install
-# Debian's when there is none at all.
+# Node may come from elsewhere than Debian; only install Debian's (which, when
+# too old for the page, serves to install the pinned one) when there is none.
 if command -v node >/dev/null && command -v npm >/dev/null; then
   filtered=()
   for p in "${missing[@]}"; do
@@ -32,11 +32,14 @@ fi
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+./tools/node/install.sh
+source tools/node-env.sh
 for lock in $(git ls-files '*package-lock.json' 2>/dev/null || find . -name package-lock.json -not -path '*/node_modules/*'); do
   dir=$(dirname "$lock")
+  [ "${dir#./}" != tools/node ] || continue  # installed above, only when needed
   echo "install-deps: npm ci in $dir"
   (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
 done

@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
 # Runs every test: the native suite, the same suite under ASan+UBSan and under
 # TSan, each fuzz target for a bounded time from its seed corpus, and the
-# page's checks.
+# page's checks. TESSOR_TEST_STAGES picks some of them (default: all):
+#   TESSOR_TEST_STAGES="native page" ./tools/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/node-env.sh
+stages=" ${TESSOR_TEST_STAGES:-native sanitizers fuzz page} "
+runs() { [[ $stages == *" $1 "* ]]; }
+for s in $stages; do
+  case $s in native|sanitizers|fuzz|page) ;; *) echo "test.sh: no stage '$s' (native sanitizers fuzz page)" >&2; exit 2 ;; esac
+done
 root=$PWD
 jobs=$(nproc)
 fuzz_seconds=${TESSOR_FUZZ_SECONDS:-30}
 
 step() { printf '\n==== %s\n' "$*"; }
 
+if runs native; then
 step "native build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
 step "native tests"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+fi
 
+if runs sanitizers; then
 step "sanitizer build (ASan + UBSan)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSOR_SANITIZE=ON -DTESSOR_BENCH=OFF -DTESSOR_SHELL=OFF
 cmake --build build/asan -j "$jobs"
@@ -28,7 +38,9 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSOR_THR
 cmake --build build/tsan -j "$jobs"
 step "thread sanitizer tests"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -LE slow
+fi
 
+if runs fuzz; then
 step "fuzz build (clang-14 + libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DTESSOR_FUZZ=ON -DBUILD_TESTING=OFF -DTESSOR_BENCH=OFF -DTESSOR_SHELL=OFF
@@ -49,8 +61,9 @@ for target in build/fuzz/fuzz/fuzz_*; do
   fi
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$work.log" || tail -n 3 "$work.log"
 done
+fi
 
-if [ -f ui/package.json ]; then
+if runs page && [ -f ui/package.json ]; then
   step "page: type check, unit tests, build"
   (cd ui && npm run typecheck && npm test && npm run build)
 fi

@@ -26,9 +26,8 @@ endfunction()
 # Builds the page (`npm run build` in ui/) into the build tree; sets the two
 # variables to the output folder and the stamp that marks a finished build.
 function(tessor_build_page folder_var stamp_var)
-  find_program(TESSOR_NPM npm)
-  if(NOT TESSOR_NPM)
-    message(FATAL_ERROR "npm is needed to build the page: run ./tools/install-deps.sh first")
+  if(NOT TESSOR_NPM OR NOT TESSOR_NODE)
+    message(FATAL_ERROR "node and npm are needed to build the page: run ./tools/install-deps.sh first")
   endif()
   set(ui ${PROJECT_SOURCE_DIR}/ui)
   set(folder ${CMAKE_BINARY_DIR}/page/dist)
@@ -38,7 +37,8 @@ function(tessor_build_page folder_var stamp_var)
        ${ui}/tsconfig.json)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DUI_DIR=${ui} -DOUT_DIR=${folder} -DNPM=${TESSOR_NPM} -DSTAMP=${stamp}
+    COMMAND ${CMAKE_COMMAND} -DUI_DIR=${ui} -DOUT_DIR=${folder} -DNPM=${TESSOR_NPM} -DNODE=${TESSOR_NODE}
+            -DSTAMP=${stamp}
             -P ${PROJECT_SOURCE_DIR}/tools/assets/build_page.cmake
     DEPENDS ${page_inputs} ${PROJECT_SOURCE_DIR}/tools/assets/build_page.cmake
     COMMENT "Building the page (npm run build in ui/)"
