@@ -11,6 +11,7 @@
 
 #include "shell/gtk/file_dialogs.hpp"
 #include "shell/gtk/main_thread.hpp"
+#include "shell/gtk/web_view_policies.hpp"
 #include "shell/web/app_origin.hpp"
 #include "shell/web/origin_server.hpp"
 #include "shell/web/page_bootstrap.hpp"
@@ -369,7 +370,9 @@ void build_window(State& state) {
   WebKitUserContentManager* manager = make_content_manager(state);
   WebKitSettings* settings = make_settings(state);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
-                                            manager, "settings", settings, nullptr));
+                                            manager, "settings", settings, "is-controlled-by-automation",
+                                            state.options.automation ? TRUE : FALSE, nullptr));
+  if (state.options.automation) allow_automation(web_context, view, state.context.identity.product_name);
   g_object_unref(settings);
   g_object_unref(manager);
   g_object_unref(web_context);

@@ -27,6 +27,9 @@ struct DesktopOptions {
   std::string probe_script;
   // Copies the page's console messages to standard output.
   bool console_to_stdout = false;
+  // Lets a WebDriver client drive the window (the web view's automation
+  // mode). Off unless the program is started with it.
+  bool automation = false;
 };
 
 struct DesktopError {

@@ -1,0 +1,143 @@
+#include "shell/gtk/web_view_policies.hpp"
+
+#include <memory>
+#include <utility>
+
+namespace shell::gtk {
+namespace {
+
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:  // no text set: the prompt answers null
+      break;
+  }
+  return TRUE;  // handled: WebKit shows nothing
+}
+
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*, gpointer) { return TRUE; }
+
+struct PermissionPolicy {
+  std::function<bool(const char*)> is_own_page;
+};
+
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
+  const auto* policy = static_cast<const PermissionPolicy*>(data);
+  const char* uri = webkit_web_view_get_uri(view);
+  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request) && uri != nullptr && policy->is_own_page(uri)) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
+  return TRUE;
+}
+
+std::string json_string(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The content filter's address patterns are regular expressions.
+std::string literal_pattern(const std::string& text) {
+  std::string out = "^";
+  for (const char c : text) {
+    if (std::string_view(".*+?()[]{}^$|\\").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string rule(const std::string& filter, const char* action) {
+  return R"({"trigger":{"url-filter":)" + json_string(filter) + R"(},"action":{"type":")" + action + "\"}}";
+}
+
+constexpr const char* FILTER_ID = "own-origins-only";
+
+struct FilterInstall {
+  WebKitUserContentManager* manager;
+  std::function<void(bool)> done;
+};
+
+void on_filter_saved(GObject* store, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<FilterInstall> install(static_cast<FilterInstall*>(data));
+  GError* error = nullptr;
+  WebKitUserContentFilter* filter =
+      webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
+  if (filter != nullptr) {
+    webkit_user_content_manager_add_filter(install->manager, filter);
+    webkit_user_content_filter_unref(filter);
+  }
+  if (error != nullptr) g_error_free(error);
+  g_object_unref(install->manager);
+  g_object_unref(store);
+  install->done(filter != nullptr);
+}
+
+constexpr const char* AUTOMATION_NAME_KEY = "tessor-automation-name";
+
+GtkWidget* on_automation_create_view(WebKitAutomationSession*, gpointer data) {
+  return GTK_WIDGET(static_cast<WebKitWebView*>(data));
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* view = static_cast<WebKitWebView*>(data);
+  const auto* name = static_cast<const std::string*>(g_object_get_data(G_OBJECT(view), AUTOMATION_NAME_KEY));
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, name != nullptr ? name->c_str() : "");
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), view);
+}
+
+}  // namespace
+
+void refuse_script_dialogs(WebKitWebView* view) {
+  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
+}
+
+void suppress_browser_context_menu(WebKitWebView* view) {
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+}
+
+void answer_permission_requests(WebKitWebView* view, std::function<bool(const char* uri)> is_own_page) {
+  auto* policy = new PermissionPolicy{std::move(is_own_page)};
+  g_signal_connect_data(view, "permission-request", G_CALLBACK(on_permission_request), policy,
+                        [](gpointer owned, GClosure*) { delete static_cast<PermissionPolicy*>(owned); },
+                        GConnectFlags{});
+}
+
+std::string network_rule_list(const std::vector<std::string>& allowed_prefixes) {
+  std::string rules = "[" + rule(".*", "block");
+  for (const char* scheme : {"data:", "blob:", "about:"}) rules += "," + rule(literal_pattern(scheme), "ignore-previous-rules");
+  for (const std::string& prefix : allowed_prefixes) {
+    rules += "," + rule(literal_pattern(prefix), "ignore-previous-rules");
+  }
+  return rules + "]";
+}
+
+void install_network_filter(WebKitUserContentManager* manager, const std::string& storage_path,
+                            const std::string& rules, std::function<void(bool)> done) {
+  WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(storage_path.c_str());
+  GBytes* source = g_bytes_new(rules.data(), rules.size());
+  auto* install = new FilterInstall{WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)), std::move(done)};
+  webkit_user_content_filter_store_save(store, FILTER_ID, source, nullptr, on_filter_saved, install);
+  g_bytes_unref(source);
+}
+
+void allow_automation(WebKitWebContext* context, WebKitWebView* view, const std::string& application_name) {
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  auto* name = new std::string(application_name);
+  g_object_set_data_full(G_OBJECT(view), AUTOMATION_NAME_KEY, name,
+                         [](gpointer owned) { delete static_cast<std::string*>(owned); });
+  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), view);
+}
+
+}  // namespace shell::gtk
