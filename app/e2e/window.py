@@ -192,7 +192,7 @@ class Program:
 
     # --- the window on the screen
     def window_id(self):
-        return wait_until(lambda: self.display.run("xdotool", "search", "--onlyvisible", "--name", f"^{PRODUCT}$",
+        return wait_until(lambda: self.display.run("xdotool", "search", "--onlyvisible", "--name", PRODUCT,
                                                    check=False).stdout.split(), "the window")[0]
 
     def click_at(self, element, button=1):

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "shell/gtk/file_dialogs.hpp"
@@ -110,8 +111,6 @@ GdkPixbuf* decode_icon(const std::string& png) {
   g_object_unref(loader);
   return pixbuf;
 }
-
-bool is_blank_frame(std::string_view uri) { return uri == "about:blank" || uri == "about:srcdoc"; }
 
 }  // namespace
 
@@ -235,7 +234,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       WebKitNavigationAction* action =
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      if (uri != nullptr && (state->is_own_page(uri) || is_blank_frame(uri))) {
+      // A navigation action cannot tell the top frame from a sub-frame, so
+      // none may go to a blank document; a new sub-frame gets its initial
+      // blank document without a navigation.
+      if (uri != nullptr && state->is_own_page(uri)) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);
@@ -251,11 +253,6 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
-
-gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
-  webkit_permission_request_deny(request);
-  return TRUE;
-}
 
 void on_probe_done(GObject* view, GAsyncResult* result, gpointer data) {
   auto* state = static_cast<State*>(data);
@@ -349,7 +346,33 @@ WebKitSettings* make_settings(const State& state) {
   webkit_settings_set_allow_modal_dialogs(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, state.options.console_to_stdout);
+  // The editors' own Paste reads the clipboard; only the app's page is ever shown.
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   return settings;
+}
+
+// What the shell answers for the page: dialogs, menus, permissions.
+void attach_view_policies(State& state, WebKitWebView* view) {
+  refuse_script_dialogs(view);
+  suppress_browser_context_menu(view);
+  answer_permission_requests(view, [&state](const char* uri) { return state.is_own_page(uri); });
+}
+
+// Loads outside the page's own origins are blocked before the page loads.
+void load_page_when_filtered(State& state) {
+  std::vector<std::string> own = {state.context.origin.root()};
+  if (state.development() && !state.context.development.server_url.empty()) {
+    own.push_back(state.context.development.server_url);
+  }
+  guard_outside_links(webkit_web_view_get_user_content_manager(state.view), own);
+  char* store = g_build_filename(g_get_user_cache_dir(), state.context.identity.package_name.c_str(),
+                                 "content-filters", nullptr);
+  install_network_filter(webkit_web_view_get_user_content_manager(state.view), store, network_rule_list(own),
+                         [&state](bool installed) {
+                           if (!installed) std::fputs("the page's network filter could not be installed\n", stderr);
+                           if (state.view != nullptr) webkit_web_view_load_uri(state.view, state.start_uri().c_str());
+                         });
+  g_free(store);
 }
 
 void build_window(State& state) {
@@ -381,7 +404,7 @@ void build_window(State& state) {
 
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
   g_signal_connect(view, "create", G_CALLBACK(on_create), &state);
-  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &state);
+  attach_view_policies(state, view);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &state);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &state);
@@ -427,7 +450,7 @@ DesktopBuild Desktop::build(HostBuilder builder, ShellContext context, DesktopOp
 int Desktop::run() {
   State& state = *state_;
   g_idle_add_full(G_PRIORITY_HIGH, start_host, &state, nullptr);
-  webkit_web_view_load_uri(state.view, state.start_uri().c_str());
+  load_page_when_filtered(state);
   gtk_widget_show_all(state.window);
   gtk_widget_grab_focus(GTK_WIDGET(state.view));
   gtk_main();

@@ -97,6 +97,32 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), view);
 }
 
+// Following a link starts a connection to its server before the navigation
+// is refused, so a click on a link that leaves the page's own origins never
+// reaches its default action. Runs in a world of its own, out of the page's
+// reach.
+constexpr const char* LINK_GUARD = R"((() => {
+  const own = %OWN%.map((prefix) => prefix.toLowerCase());
+  const outside = (href) => !own.some((prefix) => href.toLowerCase().startsWith(prefix));
+  const linkTarget = (event) => {
+    for (const node of event.composedPath()) {
+      if (!(node instanceof Element) || (node.localName !== "a" && node.localName !== "area")) continue;
+      const raw = node.getAttribute("href") ?? node.getAttributeNS("http://www.w3.org/1999/xlink", "href");
+      if (raw === null) continue;
+      try { return new URL(raw, document.baseURI).href; } catch { return ""; }
+    }
+    return null;
+  };
+  for (const type of ["click", "auxclick"]) {
+    window.addEventListener(type, (event) => {
+      const href = linkTarget(event);
+      if (href !== null && outside(href)) event.preventDefault();
+    }, true);
+  }
+})();)";
+
+constexpr const char* SHELL_WORLD = "tessor-shell";
+
 }  // namespace
 
 void refuse_script_dialogs(WebKitWebView* view) {
@@ -130,6 +156,19 @@ void install_network_filter(WebKitUserContentManager* manager, const std::string
   auto* install = new FilterInstall{WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager)), std::move(done)};
   webkit_user_content_filter_store_save(store, FILTER_ID, source, nullptr, on_filter_saved, install);
   g_bytes_unref(source);
+}
+
+void guard_outside_links(WebKitUserContentManager* manager, const std::vector<std::string>& own_prefixes) {
+  std::string own = "[";
+  for (const std::string& prefix : own_prefixes) own += (own.size() > 1 ? "," : "") + json_string(prefix);
+  own += "]";
+  std::string script = LINK_GUARD;
+  script.replace(script.find("%OWN%"), 5, own);
+  WebKitUserScript* guard = webkit_user_script_new_for_world(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, SHELL_WORLD,
+                                                             nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, guard);
+  webkit_user_script_unref(guard);
 }
 
 void allow_automation(WebKitWebContext* context, WebKitWebView* view, const std::string& application_name) {

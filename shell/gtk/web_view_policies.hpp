@@ -38,6 +38,10 @@ std::string network_rule_list(const std::vector<std::string>& allowed_prefixes);
 void install_network_filter(WebKitUserContentManager* manager, const std::string& storage_path,
                             const std::string& rules, std::function<void(bool)> done);
 
+// A click on a link to an address outside `own_prefixes` does nothing: not
+// even the connection that following it would open first.
+void guard_outside_links(WebKitUserContentManager* manager, const std::vector<std::string>& own_prefixes);
+
 // Lets a WebDriver client drive `view`, which must have been built with
 // "is-controlled-by-automation" set: each automation session gets this view
 // as its browsing context.
