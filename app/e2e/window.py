@@ -208,9 +208,49 @@ class Program:
         """Real key presses through the X server to the focused window."""
         self.display.xdotool("key", "--clearmodifiers", *keys)
 
+    def chooser(self):
+        """The file chooser that the program has opened over its window."""
+        main = self.window_id()
+        def other_window():
+            found = self.display.run("xdotool", "search", "--onlyvisible", "--class", "tessor-cabrel",
+                                     check=False).stdout.split()
+            others = [window for window in found if window != main]
+            return others[-1] if others else None
+        return wait_until(other_window, "the file chooser")
+
+    def choose_file(self, path):
+        """Types `path` into the open file chooser and accepts it, as a user would."""
+        dialog = self.chooser()
+        self.display.xdotool("windowactivate", "--sync", dialog)
+        self.display.xdotool("key", "--clearmodifiers", "ctrl+l")
+        self.display.xdotool("key", "--clearmodifiers", "ctrl+a")
+        self.display.xdotool("type", "--delay", "20", path)
+        return dialog
+
+    def accept_chooser(self, dialog):
+        """Presses Return until the chooser closes: the first press may only take the completion."""
+        open_windows = lambda: self.display.run("xdotool", "search", "--onlyvisible", "--class",  # noqa: E731
+                                                "tessor-cabrel", check=False).stdout.split()
+        for _ in range(4):
+            self.display.xdotool("windowactivate", "--sync", dialog)
+            self.display.xdotool("key", "--clearmodifiers", "Return")
+            try:
+                wait_until(lambda: dialog not in open_windows(), "the file chooser to close", timeout=8)
+                return
+            except AssertionError:
+                continue
+        raise AssertionError("the file chooser did not close")
+
     # --- what a user does
-    def editor(self, index):
-        return self.driver.find_elements(By.CSS_SELECTOR, ".source-card .monaco-editor textarea")[index]
+    def editor_lines(self, index):
+        """The text area of editor `index`, where a user clicks."""
+        return self.driver.find_elements(By.CSS_SELECTOR, ".source-card .monaco-editor .view-lines")[index]
+
+    def focus_editor(self, index):
+        self.editor_lines(index).click()
+        wait_until(lambda: self.js("return document.activeElement.closest('.source-card') === "
+                                   "document.querySelectorAll('.source-card')[arguments[0]];", index),
+                   f"editor {'AB'[index]} to take focus")
 
     def wait_ready(self):
         """The engine is verified and both editors are mounted."""
@@ -225,9 +265,10 @@ class Program:
         """Replaces the text of editor `index` with `text`, pasted from the clipboard."""
         clipboard = Clipboard(self.display, text)
         try:
-            self.editor(index).click()
-            self.editor(index).send_keys(Keys.CONTROL, "a")
-            self.editor(index).send_keys(Keys.CONTROL, "v")
+            self.focus_editor(index)
+            typing = self.driver.switch_to.active_element
+            typing.send_keys(Keys.CONTROL, "a")
+            typing.send_keys(Keys.CONTROL, "v")
             shown = format_size(len(text.encode("utf-8")))
             wait_until(lambda: self.counter(index) == shown, f"source {'AB'[index]} to hold {shown}")
         finally:

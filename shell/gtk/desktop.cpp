@@ -254,6 +254,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+  webkit_permission_request_deny(request);
+  return TRUE;
+}
+
 void on_probe_done(GObject* view, GAsyncResult* result, gpointer data) {
   auto* state = static_cast<State*>(data);
   GError* error = nullptr;
@@ -346,16 +351,13 @@ WebKitSettings* make_settings(const State& state) {
   webkit_settings_set_allow_modal_dialogs(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, state.options.console_to_stdout);
-  // The editors' own Paste reads the clipboard; only the app's page is ever shown.
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   return settings;
 }
 
-// What the shell answers for the page: dialogs, menus, permissions.
-void attach_view_policies(State& state, WebKitWebView* view) {
+// What the shell answers in the user's place.
+void attach_view_policies(WebKitWebView* view) {
   refuse_script_dialogs(view);
   suppress_browser_context_menu(view);
-  answer_permission_requests(view, [&state](const char* uri) { return state.is_own_page(uri); });
 }
 
 // Loads outside the page's own origins are blocked before the page loads.
@@ -404,7 +406,8 @@ void build_window(State& state) {
 
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
   g_signal_connect(view, "create", G_CALLBACK(on_create), &state);
-  attach_view_policies(state, view);
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &state);
+  attach_view_policies(view);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &state);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &state);

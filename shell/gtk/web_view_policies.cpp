@@ -21,21 +21,6 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) 
 
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult*, gpointer) { return TRUE; }
 
-struct PermissionPolicy {
-  std::function<bool(const char*)> is_own_page;
-};
-
-gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
-  const auto* policy = static_cast<const PermissionPolicy*>(data);
-  const char* uri = webkit_web_view_get_uri(view);
-  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request) && uri != nullptr && policy->is_own_page(uri)) {
-    webkit_permission_request_allow(request);
-  } else {
-    webkit_permission_request_deny(request);
-  }
-  return TRUE;
-}
-
 std::string json_string(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -131,13 +116,6 @@ void refuse_script_dialogs(WebKitWebView* view) {
 
 void suppress_browser_context_menu(WebKitWebView* view) {
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
-}
-
-void answer_permission_requests(WebKitWebView* view, std::function<bool(const char* uri)> is_own_page) {
-  auto* policy = new PermissionPolicy{std::move(is_own_page)};
-  g_signal_connect_data(view, "permission-request", G_CALLBACK(on_permission_request), policy,
-                        [](gpointer owned, GClosure*) { delete static_cast<PermissionPolicy*>(owned); },
-                        GConnectFlags{});
 }
 
 std::string network_rule_list(const std::vector<std::string>& allowed_prefixes) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the web view lets the page do beyond its own document, and what the
 // shell answers in the user's place: script dialogs, context menus,
-// permission requests, the rule list that keeps every load on the page's own
+// the rule list that keeps every load on the page's own
 // origins, and the automation mode a WebDriver client uses to drive the
 // window.
 
@@ -21,11 +21,6 @@ void refuse_script_dialogs(WebKitWebView* view);
 // The web view's own context menu (back, forward, stop, reload, inspect) is
 // never shown. The editors draw their own menus inside the page.
 void suppress_browser_context_menu(WebKitWebView* view);
-
-// Permission requests: a clipboard read asked by the page while it shows
-// `is_own_page` content is allowed (the editors' own Paste item); every
-// other request is denied.
-void answer_permission_requests(WebKitWebView* view, std::function<bool(const char* uri)> is_own_page);
 
 // The rule list for the content filter: every load is blocked unless its
 // address begins with one of `allowed_prefixes` (each matched literally),
