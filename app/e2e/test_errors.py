@@ -64,7 +64,7 @@ class MissingModelFiles(WindowTest):
         self.assertIn("ENGINE NOT READY", app.text(".status-bar"))
         app.wait_text("A model resource is missing.")
         self.assertIsNotNone(app.button("Retry engine status"))
-        app.button("Load example").click()
+        app.press("Load example")
         app.wait_text("Waiting for verified engine.", ".workspace")
         self.assertFalse(app.button("Run analysis").is_enabled())
         self.shot("missing")
@@ -78,7 +78,7 @@ class DamagedModelFiles(WindowTest):
         app.wait_text("UNAVAILABLE", ".app-header")
         app.wait_text("The bundled model could not be verified or initialized.")
         self.assertFalse(app.button("Run analysis").is_enabled())
-        app.button("Retry engine status").click()
+        app.press("Retry engine status")
         app.wait_text("UNAVAILABLE", ".app-header")
         self.shot("damaged")
 

@@ -23,7 +23,7 @@ class FileChooser(WindowTest):
         return path
 
     def import_into(self, side, path):
-        self.app.button(f"Import source {side}").click()
+        self.app.press(f"Import source {side}")
         dialog = self.app.choose_file(path)
         self.display.screenshot(f"files-{self._testMethodName}-chooser")
         self.app.accept_chooser(dialog)
@@ -41,7 +41,7 @@ class FileChooser(WindowTest):
 
     def test_import_errors_are_shown_and_lose_nothing(self):
         app = self.app
-        app.button("Load example").click()
+        app.press("Load example")
         wait_until(lambda: app.counter(0) == "32 B", "the example")
         cases = [
             ("not-utf8.py", b"x = '\xff\xfe'\n", "Select a UTF-8 encoded source file."),
@@ -56,17 +56,17 @@ class FileChooser(WindowTest):
 
     def test_export_writes_the_report_of_the_shown_analysis(self):
         app = self.app
-        app.button("Load example").click()
+        app.press("Load example")
         wait_until(lambda: app.counter(1) == "33 B", "the example")
         app.run_analysis()
         app.wait_text("Analysis complete", ".workspace")
-        app.button("Open prediction report").click()
+        app.press("Open prediction report")
         app.wait_text("Prediction report", "main.report")
         record = json.loads(app.js("return document.querySelector('details.raw-json pre').textContent;"))
         target = os.path.join(self.files, "report.json")
         for attempt, expected in (("new", None), ("existing", "Choose a new report filename.")):
             with self.subTest(attempt):
-                app.button("Export JSON").click()
+                app.press("Export JSON")
                 dialog = app.choose_file(target)
                 self.display.screenshot(f"files-export-{attempt}-chooser")
                 app.accept_chooser(dialog)
@@ -79,7 +79,7 @@ class FileChooser(WindowTest):
                 else:
                     app.wait_text(expected)
                     self.shot("export-existing")
-        app.button("Tessor Cabrel workspace").click()
+        app.press("Tessor Cabrel workspace")
 
 
 if __name__ == "__main__":

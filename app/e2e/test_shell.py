@@ -87,19 +87,27 @@ class ShellAnswers(WindowTest):
         self.display.screenshot("shell-no-context-menu")
         self.app.keys("Escape")
 
+    def test_the_editor_shows_its_own_menu(self):
+        app = self.app
+        before = self.menu_windows()
+        app.click_at(app.find(".source-card .monaco-editor .view-lines"), button=3)
+        wait_until(lambda: self._menu_item("Copy"), "the editor's own menu")
+        self.assertEqual(self.menu_windows() - before, set(), "a browser menu opened over the editor's own")
+        self.display.screenshot("shell-editor-menu")
+        app.keys("Escape")
+        wait_until(lambda: not self._menu_item("Copy"), "the editor's menu to close")
+
     @unittest.skip("the editor menu's Paste still pastes nothing in this web view; Ctrl+V works")
     def test_the_editor_menu_pastes_the_clipboard(self):
         app = self.app
         if app.button("Clear source A").is_enabled():
-            app.button("Clear source A").click()
+            app.press("Clear source A")
         wait_until(lambda: app.counter(0) == "0 B", "an empty source A")
         text = "pasted = 'from the menu'\n"
         clipboard = Clipboard(self.display, text)
         try:
             app.click_at(app.find(".source-card .monaco-editor .view-lines"), button=3)
             paste = wait_until(lambda: self._menu_item("Paste"), "the editor's own menu with Paste")
-            self.assertEqual(self.menu_windows(), set(), "a browser menu opened over the editor's own")
-            self.display.screenshot("shell-editor-menu")
             app.click_at(paste)
             wait_until(lambda: app.counter(0) == f"{len(text)} B", "the menu's Paste to fill source A")
         finally:

@@ -20,7 +20,7 @@ class ExampleAnalysis(WindowTest):
         super().setUpClass()
         app = cls.app
         app.shot("start")
-        app.button("Load example").click()
+        app.press("Load example")
         wait_until(lambda: app.counter(0) == "32 B" and app.counter(1) == "33 B", "the example in both editors")
         app.wait_text("Ready to compare.", ".workspace")
         app.shot("example-loaded")
@@ -32,7 +32,7 @@ class ExampleAnalysis(WindowTest):
     def record(self):
         """The analysis record as the prediction report prints it."""
         app = self.app
-        app.button("Open prediction report").click()
+        app.press("Open prediction report")
         app.wait_text("Prediction report", "main.report")
         self.wait_heading_focus("Prediction report")
         raw = app.find("details.raw-json")
@@ -45,7 +45,7 @@ class ExampleAnalysis(WindowTest):
                    f"the heading {title!r} to take focus")
 
     def go_to_workspace(self):
-        self.app.button("Tessor Cabrel workspace").click()
+        self.app.press("Tessor Cabrel workspace")
         self.wait_heading_focus("Similarity analysis")
 
     def test_1_workspace_frame_and_result_cards(self):
@@ -95,7 +95,7 @@ class ExampleAnalysis(WindowTest):
     def test_3_classification_report_and_inspection_by_arrow_keys(self):
         app = self.app
         verdict = app.scores()[1]
-        app.button("Open classification and representation report").click()
+        app.press("Open classification and representation report")
         app.wait_text("Inside the decision", "main.report")
         app.wait_text("Neural representation", "main.report")
         self.wait_heading_focus("Inside the decision")
@@ -121,7 +121,7 @@ class ExampleAnalysis(WindowTest):
         grid.send_keys(Keys.END)
         wait_until(lambda: "INDEX 1023" in readout() and "Token ID 0 · PAD" in readout(), "the last position, padding")
         self.shot("inspection-end")
-        app.button("Window mask").click()
+        app.press("Window mask")
         wait_until(lambda: "INDEX 1021" in readout() and "Window 1021–1023 · excluded" in readout(),
                    "the last window in the mask mode")
         self.shot("inspection-mask")

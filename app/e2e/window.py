@@ -179,6 +179,17 @@ class Program:
               if (b.getAttribute('aria-label') === arguments[0] || b.innerText.trim().split('\\n')[0].trim() === arguments[0]) return b;
             return null;""", name)
 
+    def press(self, name):
+        """Clicks the button `name` once it can take the click."""
+        wait_until(lambda: self._click(name), f"the button {name!r} to take a click")
+
+    def _click(self, name):
+        button = self.button(name)
+        if button is None or not button.is_enabled():
+            return False
+        button.click()
+        return True
+
     def wait_text(self, expected, selector="body", timeout=WAIT):
         return wait_until(lambda: expected in (self.text(selector) or ""), f"{expected!r} in {selector}",
                           timeout)
@@ -247,7 +258,7 @@ class Program:
         return self.driver.find_elements(By.CSS_SELECTOR, ".source-card .monaco-editor .view-lines")[index]
 
     def focus_editor(self, index):
-        self.editor_lines(index).click()
+        wait_until(lambda: self.editor_lines(index).click() or True, f"editor {'AB'[index]} to take a click")
         wait_until(lambda: self.js("return document.activeElement.closest('.source-card') === "
                                    "document.querySelectorAll('.source-card')[arguments[0]];", index),
                    f"editor {'AB'[index]} to take focus")

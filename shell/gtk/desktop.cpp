@@ -363,8 +363,12 @@ void attach_view_policies(WebKitWebView* view) {
 // Loads outside the page's own origins are blocked before the page loads.
 void load_page_when_filtered(State& state) {
   std::vector<std::string> own = {state.context.origin.root()};
-  if (state.development() && !state.context.development.server_url.empty()) {
-    own.push_back(state.context.development.server_url);
+  const std::string& server = state.context.development.server_url;
+  if (state.development() && !server.empty()) {
+    own.push_back(server);
+    // The development server's live-reload socket.
+    if (server.rfind("http:", 0) == 0) own.push_back("ws:" + server.substr(5));
+    if (server.rfind("https:", 0) == 0) own.push_back("wss:" + server.substr(6));
   }
   guard_outside_links(webkit_web_view_get_user_content_manager(state.view), own);
   char* store = g_build_filename(g_get_user_cache_dir(), state.context.identity.package_name.c_str(),
