@@ -1,6 +1,7 @@
 #include "shell/gtk/web_view_policies.hpp"
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace shell::gtk {
