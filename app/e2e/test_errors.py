@@ -12,6 +12,7 @@ LIMIT = 65536
 class SourceErrors(WindowTest):
 
     def setUp(self):
+        super().setUp()
         self.app.wait_ready()
 
     def run_blocked(self):

@@ -12,6 +12,7 @@ from window import WindowTest, format_size, wait_until
 class FileChooser(WindowTest):
 
     def setUp(self):
+        super().setUp()
         self.app.wait_ready()
         self.files = tempfile.mkdtemp(prefix="tessor-e2e-files-")
         self.addCleanup(shutil.rmtree, self.files, ignore_errors=True)
@@ -34,7 +35,6 @@ class FileChooser(WindowTest):
     def test_import_reads_the_chosen_file_into_its_editor(self):
         text = "def total(values):\n    return sum(values)\n"
         self.import_into("B", self.write("imported.py", text.encode()))
-        card = ".source-card:nth-of-type(2)"
         wait_until(lambda: self.app.counter(1) == format_size(len(text)), "the imported source in B")
         self.assertIn("imported.py", self.app.text(".workspace"))
         self.shot("imported")

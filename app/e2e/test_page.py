@@ -1,6 +1,7 @@
 """Faults a user met in the editors: unusual line terminators, a held run
 key, and sources made only of white space."""
 
+import json
 import os
 import shutil
 import tempfile
@@ -15,6 +16,7 @@ from window import WindowTest, format_size, wait_until
 class EditorBehaviour(WindowTest):
 
     def setUp(self):
+        super().setUp()
         self.app.wait_ready()
 
     def analysis_id(self):
@@ -22,7 +24,6 @@ class EditorBehaviour(WindowTest):
         app = self.app
         app.press("Open prediction report")
         app.wait_text("Raw native response", "main.report")
-        import json
         record = json.loads(app.js("return document.querySelector('details.raw-json pre').textContent;"))
         app.press("Tessor Cabrel workspace")
         app.wait_text("Similarity analysis", ".workspace")

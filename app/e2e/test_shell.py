@@ -48,6 +48,7 @@ class Listener:
 class ShellAnswers(WindowTest):
 
     def setUp(self):
+        super().setUp()
         self.app.wait_ready()
         self.assertTrue(self.app.driver.current_url.startswith("tessor://app/"))
 

@@ -11,10 +11,8 @@ Environment:
 """
 
 import atexit
-import json
 import os
 import shutil
-import signal
 import socket
 import subprocess
 import sys
@@ -133,6 +131,7 @@ class Clipboard:
     def close(self):
         self.process.terminate()
         self.process.wait(10)
+        self.process.stdout.close()
 
 
 class Program:
@@ -366,6 +365,13 @@ class WindowTest(unittest.TestCase):
         cls.addClassCleanup(cls.app.quit)
         if cls.models == "intact":
             cls.app.wait_ready()
+
+    def setUp(self):
+        self.started = time.monotonic()
+
+    def tearDown(self):
+        # Durations help to tell a slow machine from a wait that nearly timed out.
+        print(f"  [{time.monotonic() - self.started:.1f} s]", file=sys.stderr, end=" ")
 
     def shot(self, label):
         return self.app.shot(f"{self._testMethodName}-{label}")
