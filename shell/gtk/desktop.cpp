@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "shell/gtk/file_dialogs.hpp"
 #include "shell/gtk/main_thread.hpp"
