@@ -150,10 +150,15 @@ class Program:
         options.binary_location = program
         options.add_argument("--automation")
         options.set_capability("browserName", PRODUCT)
-        wait_until(lambda: self._listening(port), "WebKitWebDriver to listen")
-        self.driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
-        self.driver.set_script_timeout(WAIT)
-        wait_until(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".cabrel-shell"), "the page")
+        self.driver = None
+        try:
+            wait_until(lambda: self._listening(port), "WebKitWebDriver to listen")
+            self.driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
+            self.driver.set_script_timeout(WAIT)
+            wait_until(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".cabrel-shell"), "the page")
+        except BaseException:
+            self.quit()
+            raise
 
     def _listening(self, port):
         if self.driver_process.poll() is not None:
@@ -305,7 +310,8 @@ class Program:
 
     def quit(self):
         try:
-            self.driver.quit()
+            if self.driver is not None:
+                self.driver.quit()
         except WebDriverException:
             pass  # closing the window ends the program, which the driver may report
         self.driver_process.terminate()
