@@ -1,3 +1,3 @@
 #include "app/startup/run_application.hpp"
 
-int main() { return tessor::startup::run_application(); }
+int main(int argc, char** argv) { return tessor::startup::run_application(argc, argv); }

@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libsimdjson-dev libssl-dev libbrotli-dev
   python3 python3-numpy libpython3.11-stdlib libpython3.11-testsuite
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth dbus-x11
+  webkit2gtk-driver python3-selenium python3-gi gir1.2-gtk-3.0 openbox xdotool x11-utils imagemagick
   nodejs npm
 )
 

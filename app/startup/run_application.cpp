@@ -22,8 +22,9 @@
 namespace tessor::startup {
 namespace {
 
-shell::gtk::DesktopOptions desktop_options() {
+shell::gtk::DesktopOptions desktop_options(int argc, char** argv) {
   shell::gtk::DesktopOptions options;
+  for (int i = 1; i < argc; ++i) options.automation |= std::strcmp(argv[i], AUTOMATION_FLAG) == 0;
   const char* self_check = std::getenv(std::string(SELF_CHECK_VARIABLE).c_str());
   if (self_check != nullptr && std::strcmp(self_check, "1") == 0) {
     options.probe_script = std::string(self_check_script());
@@ -34,7 +35,7 @@ shell::gtk::DesktopOptions desktop_options() {
 
 }  // namespace
 
-int run_application() {
+int run_application(int argc, char** argv) {
   shell::HostBuilder builder;
   builder.dialogs(shell::gtk::FileDialogs::shared());
   builder.setup([](shell::Host& host) { load_model_resources(host); });
@@ -55,7 +56,7 @@ int run_application() {
   }
 
   shell::gtk::DesktopBuild desktop = shell::gtk::Desktop::build(
-      std::move(builder), std::move(std::get<shell::ShellContext>(built)), desktop_options());
+      std::move(builder), std::move(std::get<shell::ShellContext>(built)), desktop_options(argc, argv));
   if (!desktop.ok()) {
     std::fputs("CABREL_RUNTIME_FAILURE: The desktop runtime could not start.\n", stderr);
     return EXIT_RUNTIME_FAILURE;

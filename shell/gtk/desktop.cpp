@@ -9,10 +9,12 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "shell/gtk/file_dialogs.hpp"
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/page_message.hpp"
+#include "shell/gtk/web_view_policies.hpp"
 #include "shell/host/invocation_text.hpp"
 #include "shell/host/shell_errors.hpp"
 #include "shell/web/app_origin.hpp"
@@ -97,8 +99,6 @@ GdkPixbuf* decode_icon(const std::string& png) {
   g_object_unref(loader);
   return pixbuf;
 }
-
-bool is_blank_frame(std::string_view uri) { return uri == "about:blank" || uri == "about:srcdoc"; }
 
 }  // namespace
 
@@ -218,7 +218,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       WebKitNavigationAction* action =
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      if (uri != nullptr && (state->is_own_page(uri) || is_blank_frame(uri))) {
+      // A navigation action cannot tell the top frame from a sub-frame, so
+      // none may go to a blank document; a new sub-frame gets its initial
+      // blank document without a navigation.
+      if (uri != nullptr && state->is_own_page(uri)) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);
@@ -336,6 +339,33 @@ WebKitSettings* make_settings(const State& state) {
   return settings;
 }
 
+// What the shell answers in the user's place.
+void attach_view_policies(WebKitWebView* view) {
+  refuse_script_dialogs(view);
+  suppress_browser_context_menu(view);
+}
+
+// Loads outside the page's own origins are blocked before the page loads.
+void load_page_when_filtered(State& state) {
+  std::vector<std::string> own = {state.context.origin.root()};
+  const std::string& server = state.context.development.server_url;
+  if (state.development() && !server.empty()) {
+    own.push_back(server);
+    // The development server's live-reload socket.
+    if (server.rfind("http:", 0) == 0) own.push_back("ws:" + server.substr(5));
+    if (server.rfind("https:", 0) == 0) own.push_back("wss:" + server.substr(6));
+  }
+  guard_outside_links(webkit_web_view_get_user_content_manager(state.view), own);
+  char* store = g_build_filename(g_get_user_cache_dir(), state.context.identity.package_name.c_str(),
+                                 "content-filters", nullptr);
+  install_network_filter(webkit_web_view_get_user_content_manager(state.view), store, network_rule_list(own),
+                         [&state](bool installed) {
+                           if (!installed) std::fputs("the page's network filter could not be installed\n", stderr);
+                           if (state.view != nullptr) webkit_web_view_load_uri(state.view, state.start_uri().c_str());
+                         });
+  g_free(store);
+}
+
 void build_window(State& state) {
   const WindowConfig& config = state.context.window;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -354,7 +384,9 @@ void build_window(State& state) {
   WebKitUserContentManager* manager = make_content_manager(state);
   WebKitSettings* settings = make_settings(state);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
-                                            manager, "settings", settings, nullptr));
+                                            manager, "settings", settings, "is-controlled-by-automation",
+                                            state.options.automation ? TRUE : FALSE, nullptr));
+  if (state.options.automation) allow_automation(web_context, view, state.context.identity.product_name);
   g_object_unref(settings);
   g_object_unref(manager);
   g_object_unref(web_context);
@@ -364,6 +396,7 @@ void build_window(State& state) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
   g_signal_connect(view, "create", G_CALLBACK(on_create), &state);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &state);
+  attach_view_policies(view);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &state);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &state);
@@ -409,7 +442,7 @@ DesktopBuild Desktop::build(HostBuilder builder, ShellContext context, DesktopOp
 int Desktop::run() {
   State& state = *state_;
   g_idle_add_full(G_PRIORITY_HIGH, start_host, &state, nullptr);
-  webkit_web_view_load_uri(state.view, state.start_uri().c_str());
+  load_page_when_filtered(state);
   gtk_widget_show_all(state.window);
   gtk_widget_grab_focus(GTK_WIDGET(state.view));
   gtk_main();

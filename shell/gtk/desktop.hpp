@@ -9,6 +9,8 @@
 // frame at document start, routes the page's calls to Host::invoke and their
 // answers back to the page's promises, refuses navigation away from the app
 // origin and every new window, and has no developer tools in a release build.
+// It answers script dialogs itself, shows no browser context menu, and blocks
+// every load outside the app origin (web_view_policies.hpp).
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +29,9 @@ struct DesktopOptions {
   std::string probe_script;
   // Copies the page's console messages to standard output.
   bool console_to_stdout = false;
+  // Lets a WebDriver client drive the window (the web view's automation
+  // mode). Off unless the program is started with it.
+  bool automation = false;
 };
 
 struct DesktopError {

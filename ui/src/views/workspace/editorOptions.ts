@@ -25,6 +25,8 @@ export const EDITOR_OPTIONS = {
   overviewRulerLanes: 0,
   scrollbar: { verticalScrollbarSize: 8, horizontalScrollbarSize: 8 },
   contextmenu: true,
+  // No link detection: a followed link would lead nowhere, new windows are refused.
+  links: false,
   fixedOverflowWidgets: true,
 } as const satisfies editor.IStandaloneEditorConstructionOptions;
 
