@@ -28,7 +28,8 @@ std::string json_string(const std::string& text) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 // The content filter's address patterns are regular expressions.
@@ -41,8 +42,15 @@ std::string literal_pattern(const std::string& text) {
   return out;
 }
 
-std::string rule(const std::string& filter, const char* action) {
-  return R"({"trigger":{"url-filter":)" + json_string(filter) + R"(},"action":{"type":")" + action + "\"}}";
+// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on
+// chains of string concatenation.
+void append_rule(std::string& rules, const std::string& filter, const char* action) {
+  if (rules.size() > 1) rules += ',';
+  rules += R"({"trigger":{"url-filter":)";
+  rules += json_string(filter);
+  rules += R"(},"action":{"type":")";
+  rules += action;
+  rules += "\"}}";
 }
 
 constexpr const char* FILTER_ID = "own-origins-only";
@@ -120,12 +128,12 @@ void suppress_browser_context_menu(WebKitWebView* view) {
 }
 
 std::string network_rule_list(const std::vector<std::string>& allowed_prefixes) {
-  std::string rules = "[" + rule(".*", "block");
-  for (const char* scheme : {"data:", "blob:", "about:"}) rules += "," + rule(literal_pattern(scheme), "ignore-previous-rules");
-  for (const std::string& prefix : allowed_prefixes) {
-    rules += "," + rule(literal_pattern(prefix), "ignore-previous-rules");
-  }
-  return rules + "]";
+  std::string rules = "[";
+  append_rule(rules, ".*", "block");
+  for (const char* scheme : {"data:", "blob:", "about:"}) append_rule(rules, literal_pattern(scheme), "ignore-previous-rules");
+  for (const std::string& prefix : allowed_prefixes) append_rule(rules, literal_pattern(prefix), "ignore-previous-rules");
+  rules += ']';
+  return rules;
 }
 
 void install_network_filter(WebKitUserContentManager* manager, const std::string& storage_path,
@@ -139,7 +147,10 @@ void install_network_filter(WebKitUserContentManager* manager, const std::string
 
 void guard_outside_links(WebKitUserContentManager* manager, const std::vector<std::string>& own_prefixes) {
   std::string own = "[";
-  for (const std::string& prefix : own_prefixes) own += (own.size() > 1 ? "," : "") + json_string(prefix);
+  for (const std::string& prefix : own_prefixes) {
+    if (own.size() > 1) own += ',';
+    own += json_string(prefix);
+  }
   own += "]";
   std::string script = LINK_GUARD;
   script.replace(script.find("%OWN%"), 5, own);
