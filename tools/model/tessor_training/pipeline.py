@@ -162,6 +162,7 @@ def evaluate(tool: EngineTool, artifact: str, vocab_path: str, params: Parameter
     engine_scores, engine_logits, engine_rate = tool.score(artifact, vocab_path, texts)
     parity = float(np.max(np.abs(engine_scores - scores))) if len(scores) else 0.0
     results = {"model": summary(scores, labels, threshold, test_pairs)}
+    per_pair = {"model": scores}
     val_scores_model, _ = pair_scores(params, validation.seqs, validation.a_rows, validation.b_rows)
     results["model_on_validation"] = summary(val_scores_model, validation.labels, threshold, validation_pairs)
     results["model"]["pairs_per_second_one_core"] = engine_rate
@@ -179,10 +180,17 @@ def evaluate(tool: EngineTool, artifact: str, vocab_path: str, params: Parameter
         val_scores, _ = score_baseline(name, val_keys, workers)
         baseline_threshold = metrics.best_f1_threshold(val_scores, validation.labels)
         results[name] = summary(baseline_scores, labels, baseline_threshold, test_pairs)
+        per_pair[name] = baseline_scores
         results[name]["pairs_per_second_one_core"] = len(test_keys) / max(cpu_seconds, 1e-9)
         results[name]["note"] = "pairs per second exclude lexing, done once by the engine"
     if dolos_scores:
         results["dolos"] = dolos_summary(dolos_scores, test_pairs, validation_pairs, labels, validation.labels)
+        per_pair["dolos"] = np.array([dolos_scores["test"][str(p["index"])] for p in test_pairs])
+    tokens = [(len(a), len(b)) for a, b in test_keys]
+    results["pair_scores"] = [
+        {"index": p["index"], "source": p.get("source", "stdlib"), "kind": p["kind"], "label": p["label"],
+         "tokens": list(tokens[i]), **{name: float(values[i]) for name, values in per_pair.items()}}
+        for i, p in enumerate(test_pairs)]
     return results
 
 
@@ -398,6 +406,7 @@ def evaluate_work(args, tool: EngineTool, units=None, by_split=None, sets=None) 
                        sets["validation"], by_split["validation"], dolos, workers=args.workers)
     if results["parity_max_abs_score_difference"] > PARITY_TOLERANCE:
         raise RuntimeError(f"engine and trainer disagree by {results['parity_max_abs_score_difference']}")
+    write_jsonl(os.path.join(args.work, "evaluation_scores.jsonl"), results.pop("pair_scores"))
     with open(os.path.join(args.work, "evaluation.json"), "w", encoding="utf-8") as handle:
         json.dump(results, handle, indent=2, sort_keys=True)
     return results
