@@ -86,7 +86,7 @@ def collect_outside(root: str, manifest_path: str, stdlib_files: list[CorpusFile
     known = stdlib_lines(stdlib_files)
     entries = manifest_entries(manifest_path)
     by_package: dict[str, list[tuple[str, str]]] = {}
-    dropped = {"vendored": 0, "stdlib_copy": 0, "unreadable": 0}
+    dropped = {"vendored": 0, "stdlib_copy": 0, "over_64_kib_or_not_utf8": 0}
     texts: dict[tuple[str, str, str], str] = {}
     for entry in entries:
         release, package = entry["release"], entry["package"]
@@ -99,7 +99,7 @@ def collect_outside(root: str, manifest_path: str, stdlib_files: list[CorpusFile
                 continue
             text = read_corpus_file(base, rel)
             if text is None or not text.strip():
-                dropped["unreadable"] += 1
+                dropped["over_64_kib_or_not_utf8"] += 1
                 continue
             if mostly_stdlib(text, known):
                 dropped["stdlib_copy"] += 1
