@@ -86,6 +86,8 @@ def limits(rows: list[dict], methods: list[str]) -> str:
     out = ["| subset (test) | pairs | " + " | ".join(t for k, t in COLUMNS if k in methods) + " |",
            "|---|---|" + "---|" * len(methods)]
     for title, chosen in groups:
+        if not chosen:
+            continue
         cells = [f"{_subset_auc(rows, chosen, k):.3f}" for k, _ in COLUMNS if k in methods]
         out.append(f"| {title} | {len(chosen)} | " + " | ".join(cells) + " |")
     return "\n".join(out)
