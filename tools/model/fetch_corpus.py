@@ -104,6 +104,14 @@ def unpack(deb: str, target: str) -> None:
     subprocess.run(["dpkg-deb", "-x", deb, target], check=True)
 
 
+def write_manifest(path: str, entries: list[dict]) -> None:
+    text = json.dumps({"generated_by": "tools/model/fetch_corpus.py --record (do not edit)", "mirror": MIRROR,
+                       "releases": list(RELEASES), "packages": entries}, indent=1)
+    # The first line names the command that writes the file.
+    with open(path, "w", encoding="utf-8") as handle:
+        handle.write(text.replace("{\n ", "{", 1) + "\n")
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--work", required=True, help="folder for the apt state, the .deb files and the unpacked trees")
@@ -139,9 +147,7 @@ def main() -> int:
         print(f"{entry['release']}: {entry['package']} {entry['version']}", file=sys.stderr)
 
     if args.record:
-        with open(args.manifest, "w", encoding="utf-8") as handle:
-            json.dump({"generated_by": "tools/model/fetch_corpus.py --record (do not edit)", "mirror": MIRROR, "releases": list(RELEASES), "packages": entries}, handle, indent=1)
-            handle.write("\n")
+        write_manifest(args.manifest, entries)
     return 0
 
 
