@@ -4,9 +4,11 @@
 Run with Debian's interpreter (/usr/bin/python3 with python3-numpy):
 
   /usr/bin/python3 tools/model/train_model.py --tool build/release/tools/model/tessor_model_tool \\
-      --work build/model-work --out resources/models --constants app/src/deployment_constants.hpp
+      --work build/model-work --outside-corpus build/outside-corpus --train-pairs 100000 --workers 6 \\
+      --out resources/models --constants app/src/deployment_constants.hpp
 
-The same command on the same corpus writes byte-identical files.
+Without --outside-corpus only the standard library is used (the quick CTest
+run). The same command on the same corpus writes byte-identical files.
 """
 
 import argparse
