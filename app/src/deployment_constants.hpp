@@ -19,7 +19,7 @@ inline constexpr std::uint64_t VOCABULARY_FILE_BYTES = 4107;
 // SHA-256 of the shipped E10.bin, 64 hexadecimal digits (either case). It
 // changes whenever that file does.
 inline constexpr std::string_view EXPECTED_ARTIFACT_SHA256 =
-    "69d81be2d3fec31174d875d7c8ca8fbe2ffd948b8c7e158f1d3d188f64bd625e";
+    "0e4e7c52fde1a7ce00ebf0ec1237b5eb853f898dadf0ebd7455eac2c44152391";
 static_assert(EXPECTED_ARTIFACT_SHA256.size() == 64);
 
 inline constexpr std::uint64_t PARAMETER_COUNT = 3649;

@@ -22,6 +22,9 @@ class CorpusFile:
     path: str  # relative to the corpus root, '/'-separated
     split: str
     text: str
+    library: str = "stdlib"
+    release: str = ""
+    identity: str = ""  # the file's path inside its library, the same in every release
 
     @property
     def package(self) -> str:

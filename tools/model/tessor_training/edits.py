@@ -13,6 +13,7 @@ import copy
 import random
 from typing import Callable
 
+from .restructure import RESTRUCTURE_EDITS
 from .units import parse_quietly
 
 # ---------------------------------------------------------------- helpers
@@ -519,13 +520,16 @@ TEXT_EDITS: dict[str, Callable[[str, random.Random], str | None]] = {
 
 FORMAT_EDIT = "formatting"
 EDIT_KINDS = tuple(TREE_EDITS) + (FORMAT_EDIT,) + tuple(TEXT_EDITS)
+# Structural rewrites only stacked edits use (the single-edit kinds above stay as they were).
+ALL_TREE_EDITS = {**TREE_EDITS, **RESTRUCTURE_EDITS}
+STACKED_EDIT_KINDS = tuple(ALL_TREE_EDITS) + (FORMAT_EDIT,) + tuple(TEXT_EDITS)
 
 
 def apply_edits(text: str, kinds: list[str], rng: random.Random) -> tuple[str, list[str]] | None:
     """Applies the edits in a fixed order (tree, formatting, text); gives the text and
     the edits that took effect, or None when the first (primary) kind could not apply."""
     applied: list[str] = []
-    tree_kinds = [k for k in kinds if k in TREE_EDITS]
+    tree_kinds = [k for k in kinds if k in ALL_TREE_EDITS]
     out = text
     if tree_kinds:
         tree = parse_quietly(text)
@@ -533,7 +537,7 @@ def apply_edits(text: str, kinds: list[str], rng: random.Random) -> tuple[str, l
             return None
         protect_definition(tree)
         for kind in tree_kinds:
-            if TREE_EDITS[kind](tree, rng):
+            if ALL_TREE_EDITS[kind](tree, rng):
                 applied.append(kind)
             elif kind == kinds[0]:
                 return None

@@ -15,7 +15,7 @@ import multiprocessing
 import random
 from dataclasses import dataclass
 
-from . import edits
+from . import edits, outside_pairs
 from .units import Unit
 
 MAX_SOURCE_BYTES = 65536
@@ -41,10 +41,12 @@ class Pair:
     a_unit: int
     b_unit: int | None      # set for negatives
     b_text: str | None      # set for positives
+    source: str = "stdlib"  # "stdlib", or "outside" (today's kinds on the outside corpus), or "outside_new"
 
     def to_json(self) -> dict:
         return {"split": self.split, "index": self.index, "label": self.label, "kind": self.kind,
-                "edits": self.edits, "a_unit": self.a_unit, "b_unit": self.b_unit, "b_text": self.b_text}
+                "edits": self.edits, "a_unit": self.a_unit, "b_unit": self.b_unit, "b_text": self.b_text,
+                "source": self.source}
 
 
 class SplitPool:
@@ -129,26 +131,62 @@ def _negative(pool: SplitPool, split: str, index: int, kind: str, rng: random.Ra
 _WORK: dict = {}
 
 
-def _make_pair(job: tuple[str, int]) -> dict | None:
-    split, index = job
+def _make_pair(job: tuple) -> dict | None:
+    split, source, local, index = job
     seed = _WORK["seed"]
-    pool = _WORK["pools"][split]
-    rng = random.Random(f"{seed}:{split}:{index}")
-    if index % 2 == 0:
-        kind = POSITIVE_KINDS[(index // 2) % len(POSITIVE_KINDS)]
+    if source == "outside_new":
+        return _make_outside_new(split, local, index)
+    pool = _WORK["pools"][split] if source == "stdlib" else _WORK["outside"][split][0]
+    # The standard library's streams keep their original seeds, so its pairs stay as they were.
+    rng = random.Random(f"{seed}:{split}:{local}" if source == "stdlib" else f"{seed}:{split}:{source}:{local}")
+    if local % 2 == 0:
+        kind = POSITIVE_KINDS[(local // 2) % len(POSITIVE_KINDS)]
         pair = _positive(pool, split, index, kind, rng)
     else:
         # Half the negatives are hard: from the same module or the same package.
-        kind = NEGATIVE_KINDS[(index // 2) % len(NEGATIVE_KINDS)]
+        kind = NEGATIVE_KINDS[(local // 2) % len(NEGATIVE_KINDS)]
         pair = _negative(pool, split, index, kind, rng)
-    return None if pair is None else pair.to_json()
+    if pair is None:
+        return None
+    pair.source = source
+    return pair.to_json()
+
+
+def _make_outside_new(split: str, local: int, index: int) -> dict | None:
+    pool = _WORK["outside"][split][1]
+    rng = random.Random(f"{_WORK['seed']}:{split}:outside_new:{local}")
+    makers = outside_pairs.POSITIVE_MAKERS if local % 2 == 0 else outside_pairs.NEGATIVE_MAKERS
+    names = sorted(makers)
+    name = names[(local // 2) % len(names)]
+    for _ in range(MAX_TRIES):
+        made = makers[name](pool, rng)
+        if made is None:
+            continue
+        label, kind, applied, a, b, b_text = made
+        if b_text is not None and (b_text == pool.infos[a].unit.text
+                                   or len(b_text.encode("utf-8")) > MAX_SOURCE_BYTES):
+            continue
+        return Pair(split, index, label, kind, applied, pool.infos[a].unit.index,
+                    None if b is None else pool.infos[b].unit.index, b_text, "outside_new").to_json()
+    return None
 
 
 def generate_pairs(pools: dict[str, SplitPool], counts: dict[str, int], seed: int,
-                   workers: int = 1) -> list[dict]:
-    """Pairs of every split in (split, index) order; even indices are similar."""
-    jobs = [(split, i) for split in pools for i in range(counts[split])]
-    _WORK.update(seed=seed, pools=pools)
+                   workers: int = 1, outside: dict | None = None,
+                   outside_counts: dict[str, tuple[int, int]] | None = None) -> list[dict]:
+    """Pairs of every split in (split, index) order; even local indices are similar.
+
+    `outside` maps a split to its (SplitPool, OutsidePool) of outside units;
+    `outside_counts` to how many pairs of today's kinds and of the new kinds
+    to draw from them. Their indices follow the standard library's."""
+    jobs = []
+    for split in pools:
+        jobs += [(split, "stdlib", i, i) for i in range(counts[split])]
+        if outside and split in outside:
+            classic, new = outside_counts[split]
+            jobs += [(split, "outside", i, counts[split] + i) for i in range(classic)]
+            jobs += [(split, "outside_new", i, counts[split] + classic + i) for i in range(new)]
+    _WORK.update(seed=seed, pools=pools, outside=outside or {})
     if workers > 1:
         with multiprocessing.get_context("fork").Pool(workers) as workers_pool:
             results = workers_pool.map(_make_pair, jobs, chunksize=64)

@@ -20,11 +20,12 @@ from dataclasses import asdict
 
 import numpy as np
 
-from . import corpus, metrics, vocabulary
+from . import corpus, metrics, outside_corpus, vocabulary
 from .baselines import bag_cosine, sequence_matcher_ratio
 from .constants_file import write_expected_digest
 from .engine_bridge import EngineTool
 from .model import Parameters, SequenceSet, pair_scores, window_trigrams
+from .outside_pairs import OutsidePool
 from .pairs import SplitPool, UnitInfo, generate_pairs
 from .trainer import PairSet, TrainingConfig, train
 from .units import Unit, extract_units
@@ -42,18 +43,20 @@ def log(message: str) -> None:
 def build_units(files: list[corpus.CorpusFile], tool: EngineTool) -> tuple[list[Unit], list[UnitInfo]]:
     raw = []
     for f in files:
-        for kind, name, first, last, text in extract_units(f):
-            raw.append((f, kind, name, first, last, text))
+        for kind, name, first, last, text, qualified in extract_units(f, with_qualified_names=True):
+            identity = f.identity + ("::" + qualified if qualified else "")
+            raw.append((f, kind, name, first, last, text, identity))
     stats = tool.token_stats([r[5] for r in raw])
     units, infos, seen = [], [], set()
-    for (f, kind, name, first, last, text), (tokens, key_hash) in zip(raw, stats):
+    for (f, kind, name, first, last, text, identity), (tokens, key_hash) in zip(raw, stats):
         if tokens < MIN_UNIT_TOKENS:
             continue
         # Code that appears twice in a split (same key sequence) adds nothing but weight.
         if (f.split, key_hash) in seen:
             continue
         seen.add((f.split, key_hash))
-        unit = Unit(len(units), f.path, f.package, f.split, kind, name, first, last, text)
+        unit = Unit(len(units), f.path, f.package, f.split, kind, name, first, last, text,
+                    f.library, f.release, identity)
         units.append(unit)
         infos.append(UnitInfo(unit, tokens, key_hash))
     return units, infos
@@ -120,18 +123,32 @@ def choose_threshold(params: Parameters, validation: PairSet) -> tuple[float, di
 
 
 def per_kind(pairs: list[dict], scores: np.ndarray, labels: np.ndarray, threshold: float) -> dict:
-    """For each kind: the share classified correctly, and the AUC of its pairs
-    against all dissimilar pairs (for similar kinds) or all similar pairs."""
+    """For each source and kind ("source/kind"): the share classified correctly,
+    and the AUC of its pairs against all pairs of the other class from the
+    same source."""
     out = {}
-    kinds = sorted({p["kind"] for p in pairs})
+    groups = sorted({(p.get("source", "stdlib"), p["kind"]) for p in pairs})
+    sources = np.array([p.get("source", "stdlib") for p in pairs])
+    kinds = np.array([p["kind"] for p in pairs])
     is_pos = labels == 1
-    for kind in kinds:
-        mask = np.array([p["kind"] == kind for p in pairs])
+    for source, kind in groups:
+        mask = (sources == source) & (kinds == kind)
         correct = (scores[mask] >= threshold) == is_pos[mask]
-        other = ~is_pos if is_pos[mask][0] else is_pos
+        other = (~is_pos if is_pos[mask][0] else is_pos) & (sources == source)
         sel = mask | other
-        out[kind] = {"pairs": int(mask.sum()), "accuracy": float(correct.mean()),
-                     "auc_vs_other_class": metrics.roc_auc(scores[sel], labels[sel])}
+        out[f"{source}/{kind}"] = {"pairs": int(mask.sum()), "accuracy": float(correct.mean()),
+                                   "auc_vs_other_class": metrics.roc_auc(scores[sel], labels[sel])}
+    return out
+
+
+def per_source(pairs: list[dict], scores: np.ndarray, labels: np.ndarray, threshold: float) -> dict:
+    """ROC-AUC, F1 and accuracy of each source's pairs on their own."""
+    sources = np.array([p.get("source", "stdlib") for p in pairs])
+    out = {}
+    for source in sorted(set(sources.tolist())):
+        mask = sources == source
+        out[source] = {"pairs": int(mask.sum()), "roc_auc": metrics.roc_auc(scores[mask], labels[mask])}
+        out[source].update(metrics.f1_at(scores[mask], labels[mask], threshold))
     return out
 
 
@@ -145,6 +162,9 @@ def evaluate(tool: EngineTool, artifact: str, vocab_path: str, params: Parameter
     engine_scores, engine_logits, engine_rate = tool.score(artifact, vocab_path, texts)
     parity = float(np.max(np.abs(engine_scores - scores))) if len(scores) else 0.0
     results = {"model": summary(scores, labels, threshold, test_pairs)}
+    per_pair = {"model": scores}
+    val_scores_model, _ = pair_scores(params, validation.seqs, validation.a_rows, validation.b_rows)
+    results["model_on_validation"] = summary(val_scores_model, validation.labels, threshold, validation_pairs)
     results["model"]["pairs_per_second_one_core"] = engine_rate
     results["parity_max_abs_score_difference"] = parity
 
@@ -160,10 +180,17 @@ def evaluate(tool: EngineTool, artifact: str, vocab_path: str, params: Parameter
         val_scores, _ = score_baseline(name, val_keys, workers)
         baseline_threshold = metrics.best_f1_threshold(val_scores, validation.labels)
         results[name] = summary(baseline_scores, labels, baseline_threshold, test_pairs)
+        per_pair[name] = baseline_scores
         results[name]["pairs_per_second_one_core"] = len(test_keys) / max(cpu_seconds, 1e-9)
         results[name]["note"] = "pairs per second exclude lexing, done once by the engine"
     if dolos_scores:
         results["dolos"] = dolos_summary(dolos_scores, test_pairs, validation_pairs, labels, validation.labels)
+        per_pair["dolos"] = np.array([dolos_scores["test"][str(p["index"])] for p in test_pairs])
+    tokens = [(len(a), len(b)) for a, b in test_keys]
+    results["pair_scores"] = [
+        {"index": p["index"], "source": p.get("source", "stdlib"), "kind": p["kind"], "label": p["label"],
+         "tokens": list(tokens[i]), **{name: float(values[i]) for name, values in per_pair.items()}}
+        for i, p in enumerate(test_pairs)]
     return results
 
 
@@ -201,6 +228,7 @@ def summary(scores: np.ndarray, labels: np.ndarray, threshold: float, pairs: lis
     out = {"roc_auc": metrics.roc_auc(scores, labels), "threshold": threshold}
     out.update(metrics.f1_at(scores, labels, threshold))
     out["per_kind"] = per_kind(pairs, scores, labels, threshold)
+    out["per_source"] = per_source(pairs, scores, labels, threshold)
     return out
 
 
@@ -216,12 +244,30 @@ def read_artifact_parameters(path: str) -> tuple[Parameters, float]:
 
 
 def load_corpus(args) -> list[corpus.CorpusFile]:
+    """The standard library (its own hash split), then the outside corpus when
+    its folder is given (split by library)."""
     if args.corpus_root == corpus.CORPUS_ROOT:
         paths = corpus.package_file_list()
     else:
         paths = sorted(os.path.relpath(os.path.join(d, f), args.corpus_root)
                        for d, _, fs in os.walk(args.corpus_root) for f in fs if f.endswith(".py"))
-    return corpus.collect_corpus(paths, args.corpus_root, limit=args.max_files)
+    files = corpus.collect_corpus(paths, args.corpus_root, limit=args.max_files)
+    if getattr(args, "outside_corpus", None):
+        outside, dropped = outside_corpus.collect_outside(args.outside_corpus, args.manifest, files)
+        args.outside_dropped = dropped
+        files = files + outside
+    return files
+
+
+def split_pools(infos: list[UnitInfo], splits=corpus.SPLITS) -> tuple[dict, dict]:
+    """Per split: the standard library's pool, and the outside corpus's two pools."""
+    pools, outside = {}, {}
+    for s in splits:
+        pools[s] = SplitPool([i for i in infos if i.unit.split == s and i.unit.library == "stdlib"])
+        others = [i for i in infos if i.unit.split == s and i.unit.library != "stdlib"]
+        if others:
+            outside[s] = (SplitPool(others), OutsidePool(others))
+    return pools, outside
 
 
 def write_jsonl(path: str, rows) -> None:
@@ -251,7 +297,8 @@ def run(args) -> dict:
     log(f"{len(units)} units")
 
     log("counting token keys of the training files with the engine's lexer")
-    key_counts = tool.count_keys([f.text for f in files if f.split == "train"])
+    # The vocabulary comes from the standard library's training files alone, so it stays what it is.
+    key_counts = tool.count_keys([f.text for f in files if f.split == "train" and f.library == "stdlib"])
     entries = vocabulary.choose_entries(key_counts)
     vocab_path = os.path.join(args.work, "vocabulary.json")
     vocabulary.write_vocabulary(vocab_path, entries)
@@ -259,10 +306,14 @@ def run(args) -> dict:
     log(f"vocabulary: {len(entries)} of {len(key_counts)} keys, covering {covered:.4%} of training tokens")
 
     log("generating pairs")
-    pools = {s: SplitPool([i for i in infos if i.unit.split == s]) for s in corpus.SPLITS}
+    pools, outside = split_pools(infos)
     counts = {"train": args.train_pairs, "validation": args.eval_pairs, "test": args.eval_pairs}
+    outside_counts = {"train": (args.outside_pairs, args.outside_new_pairs),
+                      "validation": (args.outside_eval_pairs, args.outside_new_eval_pairs),
+                      "test": (args.outside_eval_pairs, args.outside_new_eval_pairs)}
     t0 = time.monotonic()
-    generated = generate_pairs(pools, counts, args.seed, workers=args.workers)
+    generated = generate_pairs(pools, counts, args.seed, workers=args.workers,
+                               outside=outside, outside_counts=outside_counts)
     timings["pairs_seconds"] = round(time.monotonic() - t0, 1)
     write_jsonl(os.path.join(args.work, "units.jsonl"), (asdict(u) for u in units))
     write_jsonl(os.path.join(args.work, "pairs.jsonl"), generated)
@@ -275,7 +326,8 @@ def run(args) -> dict:
     write_jsonl(os.path.join(args.work, "evaluation_pairs.jsonl"),
                 ({"split": p["split"], "index": p["index"], "a": source_of(p, units, "a"),
                   "b": source_of(p, units, "b")} for s in ("validation", "test") for p in by_split[s]))
-    kind_counts = {s: dict(sorted(collections.Counter(p["kind"] for p in by_split[s]).items())) for s in corpus.SPLITS}
+    kind_counts = {s: dict(sorted(collections.Counter(f"{p['source']}/{p['kind']}" for p in by_split[s]).items()))
+                   for s in corpus.SPLITS}
     edit_counts = {s: dict(sorted(collections.Counter(e for p in by_split[s] for e in p["edits"]).items()))
                    for s in corpus.SPLITS}
 
@@ -320,7 +372,9 @@ def run(args) -> dict:
     report = {
         "artifact_sha256": digest, "threshold": threshold, "head_bias": float(params.head_bias[0]),
         "identical_score": engine_sigmoid32(float(params.head_bias[0])),
-        "files": dict(split_counts), "units": {f"{s}/{k}": c for (s, k), c in sorted(unit_counts.items())},
+        "files": dict(split_counts), "outside_dropped_files": getattr(args, "outside_dropped", None),
+        "files_per_library": dict(sorted(collections.Counter(f"{f.split}/{f.library}/{f.release}" for f in files).items())),
+        "units": {f"{s}/{k}": c for (s, k), c in sorted(unit_counts.items())},
         "vocabulary_entries": len(entries), "vocabulary_coverage": covered,
         "pairs_per_kind": kind_counts, "edits_applied": edit_counts, "sequences": encode_stats,
         "history": history, "validation_f1": validation_f1, "test": results, "timings": timings,
@@ -352,6 +406,7 @@ def evaluate_work(args, tool: EngineTool, units=None, by_split=None, sets=None) 
                        sets["validation"], by_split["validation"], dolos, workers=args.workers)
     if results["parity_max_abs_score_difference"] > PARITY_TOLERANCE:
         raise RuntimeError(f"engine and trainer disagree by {results['parity_max_abs_score_difference']}")
+    write_jsonl(os.path.join(args.work, "evaluation_scores.jsonl"), results.pop("pair_scores"))
     with open(os.path.join(args.work, "evaluation.json"), "w", encoding="utf-8") as handle:
         json.dump(results, handle, indent=2, sort_keys=True)
     return results
@@ -367,7 +422,9 @@ def parity_check(args) -> float:
     vocab_path = os.path.join(args.models, "vocabulary.json")
     files = [f for f in load_corpus(args) if f.split == "test"]
     units, infos = build_units(files, tool)
-    pairs = generate_pairs({"test": SplitPool(infos)}, {"test": args.eval_pairs}, args.seed, workers=args.workers)
+    pools, outside = split_pools(infos, ("test",))
+    pairs = generate_pairs(pools, {"test": args.eval_pairs}, args.seed, workers=args.workers, outside=outside,
+                           outside_counts={"test": (args.outside_eval_pairs, args.outside_new_eval_pairs)})
     test_set, _ = encode_split(tool, vocab_path, pairs, units)
     params, threshold = read_artifact_parameters(artifact)
     scores, _ = pair_scores(params, test_set.seqs, test_set.a_rows, test_set.b_rows)

@@ -21,6 +21,9 @@ class Unit:
     first_line: int
     last_line: int
     text: str
+    library: str = "stdlib"
+    release: str = ""
+    identity: str = ""  # file path inside the library, with "::" and the qualified name for definitions
 
     def contains_or_within(self, other: "Unit") -> bool:
         """True when one unit's lines lie inside the other's (same file)."""
@@ -52,8 +55,25 @@ def _segment(lines: list[str], node: ast.AST) -> str:
     return textwrap.dedent("".join(chosen))
 
 
-def extract_units(file: CorpusFile) -> list[tuple[str, str, int, int, str]]:
-    """(kind, name, first line, last line, text) of the file and its definitions.
+def qualified_names(tree: ast.Module) -> dict[int, str]:
+    """Dotted names of every definition, by the id of its node."""
+    names: dict[int, str] = {}
+
+    def visit(node: ast.AST, prefix: str) -> None:
+        for child in ast.iter_child_nodes(node):
+            if isinstance(child, (ast.FunctionDef, ast.AsyncFunctionDef, ast.ClassDef)):
+                names[id(child)] = prefix + child.name
+                visit(child, prefix + child.name + ".")
+            else:
+                visit(child, prefix)
+
+    visit(tree, "")
+    return names
+
+
+def extract_units(file: CorpusFile, with_qualified_names: bool = False) -> list[tuple]:
+    """(kind, name, first line, last line, text) of the file and its definitions,
+    with the qualified name as a sixth field when asked (the file's gives "").
 
     Files that Python cannot parse give no units: the rewrites need a tree.
     """
@@ -61,13 +81,15 @@ def extract_units(file: CorpusFile) -> list[tuple[str, str, int, int, str]]:
     if tree is None:
         return []
     line_count = file.text.count("\n") + 1
-    found = [("file", file.path, 1, line_count, file.text)]
+    found = [("file", file.path, 1, line_count, file.text, "")]
+    qualified = qualified_names(tree) if with_qualified_names else {}
     lines = ast._splitlines_no_ff(file.text)  # the line split that ast's offsets follow
     for node in ast.walk(tree):
         if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef, ast.ClassDef)):
             text = _segment(lines, node)
             kind = "class" if isinstance(node, ast.ClassDef) else "function"
-            found.append((kind, node.name, node.lineno, node.end_lineno or node.lineno, text))
+            found.append((kind, node.name, node.lineno, node.end_lineno or node.lineno, text,
+                          qualified.get(id(node), "")))
     # ast.walk is breadth-first; sort so the order depends only on the file.
     found.sort(key=lambda u: (u[2], -u[3], u[0], u[1]))
-    return found
+    return found if with_qualified_names else [u[:5] for u in found]
