@@ -11,6 +11,7 @@ E10.bin and vocabulary.json; the rest depends on what the target reads.
 """
 
 import json
+import struct
 import pathlib
 import sys
 
@@ -105,11 +106,14 @@ def import_inputs() -> dict:
 
 
 def json_writer_inputs() -> dict:
-    """Programs for fuzz_json_writer: a long string and a long integer array."""
+    """Programs for fuzz_json_writer: strings and arrays of report size."""
     big = exact_size(PROGRAM, SOURCE_LIMIT)
+    ids = b"".join(struct.pack("<i", i % 128) for i in range(1024))
     return {
-        "long_string": b"\x00{k" + bytes([0xFF, 0xFF]) + b"s" + big[:65535] + b"}",
-        "long_array": b"\x01[" + b"i\x7f\xff\xff\xff" * 1024 + b"]",
+        "long_string": b"\x00S" + big,
+        "long_string_indented": b"\x01[s\xff\xff" + big[:65535] + b"]",
+        "token_ids_indented": b"\x01{k\x09token_idsU\x00\x04" + bytes(i % 128 for i in range(1024))
+        + b"k\x05masksB\xfe\x03" + bytes(i % 2 for i in range(1022)) + b"k\x03intI\x00\x04" + ids + b"}",
     }
 
 
