@@ -102,7 +102,12 @@ def import_inputs() -> dict:
     """Files for fuzz_import: a variant byte, a name length, the name, the content."""
     def file(variant: int, name: bytes, content: bytes) -> bytes:
         return bytes([variant, len(name)]) + name + content
-    return {name: file(0, b"source.py", content) for name, content in sources().items()}
+    seeds = {name: file(0, b"source.py", content) for name, content in sources().items()}
+    exact = sources()["limit_65536.py"]
+    seeds["grows_past_limit"] = file(6, b"grow.py", exact)
+    seeds["dialog_limit"] = file(7, b"limit.py", exact)
+    seeds["dialog_over"] = file(7, b"over.py", sources()["limit_65537.py"])
+    return seeds
 
 
 def json_writer_inputs() -> dict:
