@@ -15,7 +15,8 @@
 // "$ID" in the argument text stands for the id of the last stored analysis.
 // Checked: every call is answered exactly once; each answer is valid JSON of
 // the command's kind, the shell's own error text, or one error record of the
-// application's tables; the store is free afterwards; a report that an
+// application's tables; successful analyses are numbered "1", "2", ... in
+// the order they ran; the store is free afterwards; a report that an
 // export wrote holds an analysis answered in the same input; the files the
 // dialogs point at are never changed.
 
@@ -395,6 +396,11 @@ void run(std::string_view input) {
   for (const auto& delivered : harness.delivered()) ++answers[delivered.first];
   require(answers.size() == calls.size());
   for (const auto& [id, count] : answers) require(count == 1 && sent.count(id) == 1);
+
+  // Ids count the successful analyses: "1", "2", ... in the order they ran.
+  std::set<std::uint64_t> ids;
+  for (const ordered& analysis : analyses) ids.insert(std::stoull(analysis["analysis_id"].get<std::string>()));
+  require(ids.size() == analyses.size() && (ids.empty() || *ids.rbegin() == ids.size()));
 
   // The store is free and sound.
   require(!state->store.poisoned());
