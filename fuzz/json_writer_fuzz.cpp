@@ -8,6 +8,7 @@
 //   S <bytes to the end>  a string    i <8> / u <8>  signed / unsigned integer
 //   I <count:2> <4 each>  int32 array U <count:2> <1 each>  uint8 array
 //   B <count:2> <1 each>  bool array  o <1> <8>  optional double
+//   (array counts are taken modulo 2,048)
 //   O <1> <len:1> <bytes>  optional string
 //
 // A model of the writer's rules says whether the document must come out or
@@ -252,6 +253,8 @@ class Program {
   bool done() const { return at_ >= bytes_.size(); }
   std::uint8_t byte() { return done() ? 0 : static_cast<std::uint8_t>(bytes_[at_++]); }
   std::size_t length2() { return byte() | static_cast<std::size_t>(byte()) << 8; }
+  // Arrays up to twice the report's 1,024 elements: random counts stay cheap.
+  std::size_t count() { return length2() % 2048; }
   std::uint64_t word() {
     std::uint64_t value = 0;
     for (int k = 0; k < 8; ++k) value |= static_cast<std::uint64_t>(byte()) << (8 * k);
@@ -342,7 +345,7 @@ void run(std::string_view input) {
         break;
       }
       case 'I': {
-        std::vector<std::int32_t> values(program.length2());
+        std::vector<std::int32_t> values(program.count());
         for (std::int32_t& v : values) {
           v = static_cast<std::int32_t>(program.byte() | program.byte() << 8 | program.byte() << 16 |
                                         static_cast<std::uint32_t>(program.byte()) << 24);
@@ -356,7 +359,7 @@ void run(std::string_view input) {
         break;
       }
       case 'U': {
-        std::vector<std::uint8_t> values(program.length2());
+        std::vector<std::uint8_t> values(program.count());
         for (std::uint8_t& v : values) v = program.byte();
         writer.integer_array(values);
         array_value(values, [](std::uint8_t v) {
@@ -367,7 +370,7 @@ void run(std::string_view input) {
         break;
       }
       case 'B': {
-        std::vector<std::uint8_t> bytes(program.length2());
+        std::vector<std::uint8_t> bytes(program.count());
         for (std::uint8_t& v : bytes) v = program.byte();
         std::unique_ptr<bool[]> flags(new bool[bytes.size() + 1]);
         for (std::size_t k = 0; k < bytes.size(); ++k) flags[k] = (bytes[k] & 1) != 0;
