@@ -199,6 +199,12 @@ struct Fixtures {
     files["over.py"] = std::string(65537, 'x');
     for (const auto& [name, bytes] : files) write_bytes(root / name, bytes);
   }
+  Fixtures(const Fixtures&) = delete;
+  Fixtures& operator=(const Fixtures&) = delete;
+  ~Fixtures() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
 
   void check_unchanged() const {
     for (const auto& [name, bytes] : files) require(read_bytes(root / name) == bytes);

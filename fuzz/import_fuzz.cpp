@@ -46,13 +46,29 @@ void require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-const fs::path& scratch() {
-  static const fs::path made = [] {
+// A private folder for the process, removed when it exits.
+class Scratch {
+ public:
+  Scratch() {
     std::string pattern = (fs::temp_directory_path() / "tessor-fuzz-import-XXXXXX").string();
     require(::mkdtemp(pattern.data()) != nullptr);
-    return fs::path(pattern);
-  }();
-  return made;
+    path_ = pattern;
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const fs::path& scratch() {
+  static const Scratch made;
+  return made.path();
 }
 
 void write_bytes(const fs::path& file, std::string_view bytes) {
