@@ -55,7 +55,9 @@ void require(bool condition) {
 }
 
 constexpr std::size_t MAX_CALLS = 4;
-constexpr std::chrono::milliseconds ANSWER_TIMEOUT{8000};
+// Far beyond any real answer, yet inside the run's -timeout, so a call that
+// is never answered shows as such rather than as a slow input.
+constexpr std::chrono::milliseconds ANSWER_TIMEOUT{25000};
 constexpr std::string_view ID_PLACEHOLDER = "$ID";
 
 // The application's error records: code, message, and whether the engine

@@ -50,9 +50,10 @@ for target in build/fuzz/fuzz/fuzz_*; do
   if [ -f "fuzz/corpus/$short.options" ]; then
     mapfile -t options < <(grep -Ev '^[[:space:]]*(#|$)' "fuzz/corpus/$short.options")
   fi
-  # The fuzzer's progress lines go to a log; a failure shows its tail.
-  "$target" "${options[@]}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work.crashes/" "$work" "$root/fuzz/corpus/$short" >"$work.log" 2>&1 &
+  # The fuzzer's progress lines go to a log; a failure shows its tail. The
+  # target's own options come last, so they override the defaults here.
+  "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$work.crashes/" "${options[@]}" "$work" "$root/fuzz/corpus/$short" >"$work.log" 2>&1 &
   fuzz_names+=("$name"); fuzz_pids+=("$!")
 done
 fuzz_failed=()
