@@ -13,7 +13,7 @@ for s in $stages; do
 done
 root=$PWD
 jobs=$(nproc)
-fuzz_seconds=${TESSOR_FUZZ_SECONDS:-30}
+fuzz_seconds=${TESSOR_FUZZ_SECONDS:-60}
 
 step() { printf '\n==== %s\n' "$*"; }
 
@@ -45,22 +45,47 @@ step "fuzz build (clang-14 + libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DTESSOR_FUZZ=ON -DBUILD_TESTING=OFF -DTESSOR_BENCH=OFF -DTESSOR_SHELL=OFF
 cmake --build build/fuzz -j "$jobs"
+# Every target at once, each for $fuzz_seconds: its options stand beside its
+# seeds (fuzz/corpus/<name>.options), and its large seeds (inputs at the real
+# limits, the shipped model files) are made into its work corpus at run time.
+fuzz_run=build/fuzz/corpus-run
+rm -rf "$fuzz_run"; mkdir -p "$fuzz_run"
+fuzz_names=(); fuzz_pids=()
+step "fuzz every target for ${fuzz_seconds}s, in parallel"
 for target in build/fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
-  name=$(basename "$target")
-  seeds="$root/fuzz/corpus/${name#fuzz_}"
-  work="build/fuzz/corpus-run/$name"
-  rm -rf "$work"; mkdir -p "$work"
-  step "fuzz $name for ${fuzz_seconds}s"
-  # The fuzzer's progress lines go to a log; a failure shows its tail.
-  if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$work/" "$work" "$seeds" >"$work.log" 2>&1; then
-    tail -n 80 "$work.log"
-    echo "fuzz target $name failed; crashing inputs are in $work/" >&2
-    exit 1
+  name=$(basename "$target"); short=${name#fuzz_}
+  work="$fuzz_run/$name"
+  mkdir -p "$work" "$work.crashes"
+  python3 fuzz/make_seeds.py "$short" "$work"
+  options=()
+  if [ -f "fuzz/corpus/$short.options" ]; then
+    mapfile -t options < <(grep -Ev '^[[:space:]]*(#|$)' "fuzz/corpus/$short.options")
   fi
-  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$work.log" || tail -n 3 "$work.log"
+  # The fuzzer's progress lines go to a log; a failure shows its tail. The
+  # target's own options come last, so they override the defaults here.
+  "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$work.crashes/" "${options[@]}" "$work" "$root/fuzz/corpus/$short" >"$work.log" 2>&1 &
+  fuzz_names+=("$name"); fuzz_pids+=("$!")
 done
+fuzz_failed=()
+for i in "${!fuzz_pids[@]}"; do
+  name=${fuzz_names[$i]}; work="$fuzz_run/$name"
+  if wait "${fuzz_pids[$i]}"; then
+    printf '%-22s %s | %s\n' "$name" "$(grep -E '^#[0-9]+' "$work.log" | tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+')" \
+      "$(grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work.log" | tr '\n' ' ')"
+  else
+    tail -n 80 "$work.log"
+    fuzz_failed+=("$name")
+  fi
+done
+if [ "${#fuzz_failed[@]}" -ne 0 ]; then
+  for name in "${fuzz_failed[@]}"; do
+    echo "FUZZ FAILURE in $name (log: $fuzz_run/$name.log); the inputs that failed are kept:" >&2
+    find "$fuzz_run/$name.crashes" -type f | sed 's/^/  /' >&2
+  done
+  exit 1
+fi
 fi
 
 if runs page && [ -f ui/package.json ]; then
