@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "app/src/app_state.hpp"
-#include "app/src/dispatch_command.hpp"
+#include "app/src/commands/dispatch_command.hpp"
 #include "app/src/model_resources.hpp"
 #include "shell/host/testing/host_harness.hpp"
 #include "shell/host/testing/scripted_dialog_service.hpp"
@@ -327,8 +327,8 @@ void run(std::string_view input) {
   builder.dialogs(dialogs)
       .resources(shell::PathResolver::at(TESSOR_SOURCE_DIR))
       .blocking_threads(2)
-      .setup([](shell::Host& host) { tessor::load_model_resources(host); })
-      .command_handler(&tessor::dispatch_command);
+      .setup([](shell::Host& host) { tessor::load_model_resources(host); });
+  tessor::use_command_table(builder);
   shell::testing::HostHarness harness(std::move(builder));
   require(harness.ok());
   shell::Host& host = harness.host();
@@ -400,10 +400,8 @@ void run(std::string_view input) {
   require(state != nullptr);
   host.shutdown();
   harness.main_thread().run_pending();
-  std::map<shell::CallId, int> answers;
-  for (const auto& delivered : harness.delivered()) ++answers[delivered.first];
-  require(answers.size() == calls.size());
-  for (const auto& [id, count] : answers) require(count == 1 && sent.count(id) == 1);
+  // Each call was read once above; a second answer to any would count here.
+  require(harness.delivered_count() == calls.size() && harness.unread_count() == 0);
 
   // Ids count the successful analyses: "1", "2", ... in the order they ran.
   std::set<std::uint64_t> ids;

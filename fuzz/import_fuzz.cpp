@@ -27,11 +27,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/src/app_error.hpp"
-#include "app/src/import/import_errors.hpp"
-#include "app/src/import/import_source.hpp"
-#include "app/src/import/source_file.hpp"
-#include "lexer/utf8.hpp"
+#include "app/src/errors/app_error.hpp"
+#include "app/src/errors/error_table.hpp"
+#include "app/src/commands/import_source/import_source.hpp"
+#include "app/src/commands/import_source/source_file.hpp"
+#include "base/utf8.hpp"
 #include "shell/host/testing/scripted_dialog_service.hpp"
 
 namespace {

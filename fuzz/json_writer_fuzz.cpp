@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "app/src/json/json_writer.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace {
 

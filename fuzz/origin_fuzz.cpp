@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/config/shell_context.hpp"
-#include "lexer/utf8.hpp"
+#include "base/utf8.hpp"
 #include "shell/web/app_origin.hpp"
 #include "shell/web/origin_server.hpp"
 
