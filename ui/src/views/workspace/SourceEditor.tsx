@@ -16,6 +16,27 @@ export interface SourceEditorProps {
   readonly onReady: (index: SourceIndex) => void;
 }
 
+/** Control+Enter or Command+Enter, the editor's run key. */
+function isRunKey(event: KeyboardEvent): boolean {
+  return (event.ctrlKey || event.metaKey) && event.key === "Enter";
+}
+
+/**
+ * Monaco runs a key binding on every key event, repeats included, so a held
+ * run key would start one analysis per repeat. The repeats are taken away in
+ * the capture phase, before the editor's own key handling sees them; a press
+ * still reaches the editor's action once.
+ */
+function dropRunKeyRepeats(container: HTMLElement, onDispose: (listener: () => void) => unknown): void {
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (!event.repeat || !isRunKey(event)) return;
+    event.preventDefault();
+    event.stopPropagation();
+  };
+  container.addEventListener("keydown", onKeyDown, true);
+  onDispose(() => container.removeEventListener("keydown", onKeyDown, true));
+}
+
 /** The card of one source: head with import and clear, the Monaco editor, and its byte counter. */
 export const SourceEditor = memo(function SourceEditor({
   index,
@@ -33,6 +54,7 @@ export const SourceEditor = memo(function SourceEditor({
   const handleChange = useCallback<OnChange>((value) => controller.edit(index, value ?? ""), [controller, index]);
 
   const handleMount: OnMount = (editor, monaco) => {
+    dropRunKeyRepeats(editor.getContainerDomNode(), editor.onDidDispose.bind(editor));
     editor.addAction({
       id: `tessor-analyze-${side}`,
       label: "Run Tessor analysis",
