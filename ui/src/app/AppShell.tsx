@@ -8,6 +8,7 @@ import { PredictionReport } from "../views/prediction";
 import { WorkspaceView } from "../views/workspace";
 import { AppHeader } from "./AppHeader";
 import { StatusBar } from "./StatusBar";
+import { STARTUP_MARKS, markAfterPaint } from "../startupMarks";
 import { useRunKey } from "./useRunKey";
 import { useViewFocus } from "./useViewFocus";
 
@@ -20,7 +21,11 @@ export function AppShell() {
 
   useEffect(() => {
     void controller.start();
+    markAfterPaint(STARTUP_MARKS.frame);
   }, [controller]);
+  useEffect(() => {
+    if (info !== null || (busy === null && error !== null)) markAfterPaint(STARTUP_MARKS.engine);
+  }, [info, busy, error]);
   useViewFocus(view, body);
   useRunKey(controller, view);
 
