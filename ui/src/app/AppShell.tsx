@@ -1,5 +1,5 @@
 import { ArrowUpRight } from "lucide-react";
-import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from "react";
 import { CommandBridge } from "../bridge";
 import { MessageBar } from "../components";
 import { createSessionController } from "../session";
@@ -19,8 +19,13 @@ export function AppShell() {
   const body = useRef<HTMLDivElement>(null);
   const { info, busy, error, notice, view, analysis } = snapshot;
 
-  useEffect(() => {
+  // Started before the first paint, and drawn again at once: the store
+  // subscription is made only after the paint, and without this the first
+  // frame on screen would read "UNAVAILABLE" with a retry button.
+  const [, redrawStarted] = useState(false);
+  useLayoutEffect(() => {
     void controller.start();
+    redrawStarted(true);
     markAfterPaint(STARTUP_MARKS.frame);
   }, [controller]);
   useEffect(() => {

@@ -5,6 +5,7 @@ import { Loading } from "../../components";
 import { formatSize, utf8ByteLength } from "../../format";
 import type { BusyKind, SessionController, SourceIndex, SourceRecord } from "../../session";
 import { EDITOR_LANGUAGE, EDITOR_THEME, editorOptionsFor } from "./editorOptions";
+import { useLocalMonacoReady } from "./localMonaco";
 
 export interface SourceEditorProps {
   readonly index: SourceIndex;
@@ -49,6 +50,8 @@ export const SourceEditor = memo(function SourceEditor({
   const side = index === 0 ? "A" : "B";
   const bytes = utf8ByteLength(source.text);
   const overLimit = bytes > maximum;
+  const monacoReady = useLocalMonacoReady();
+  const loading = <Loading text="Loading local editor…" />;
 
   // The binding re-subscribes whenever this callback changes identity.
   const handleChange = useCallback<OnChange>((value) => controller.edit(index, value ?? ""), [controller, index]);
@@ -101,17 +104,21 @@ export const SourceEditor = memo(function SourceEditor({
         </div>
       </header>
       <div className="editor-body">
-        <Editor
-          path={`tessor-source-${side}.py`}
-          height="100%"
-          language={EDITOR_LANGUAGE}
-          theme={EDITOR_THEME}
-          value={source.text}
-          options={editorOptionsFor(index)}
-          loading={<Loading text="Loading local editor…" />}
-          onChange={handleChange}
-          onMount={handleMount}
-        />
+        {monacoReady ? (
+          <Editor
+            path={`tessor-source-${side}.py`}
+            height="100%"
+            language={EDITOR_LANGUAGE}
+            theme={EDITOR_THEME}
+            value={source.text}
+            options={editorOptionsFor(index)}
+            loading={loading}
+            onChange={handleChange}
+            onMount={handleMount}
+          />
+        ) : (
+          loading
+        )}
       </div>
       <footer className="editor-foot">
         <span>PYTHON / UTF-8</span>
