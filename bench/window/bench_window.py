@@ -194,6 +194,7 @@ def run(args):
         screen = Screen(args.display)
         env = {**os.environ, "DISPLAY": args.display, "TESSOR_CABREL_BENCH_ANALYSES": str(args.analyses)}
         env.pop("TESSOR_CABREL_SELF_CHECK", None)
+        env.update(item.split("=", 1) for item in args.env)
         command = [os.path.abspath(args.program)]
         if args.cpus:
             command = ["taskset", "-c", args.cpus] + command
@@ -313,6 +314,8 @@ def main():
     parser.add_argument("--display", default=":121")
     parser.add_argument("--analyses", type=int, default=1000)
     parser.add_argument("--cpus", help="pin the program to these CPUs (taskset list)")
+    parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                        help="extra environment for the program, for trying a setting")
     parser.add_argument("--frames", help="save each new frame of the first 4 s in this folder (PPM)")
     parser.add_argument("--log", help="file for the program's output")
     parser.add_argument("--json", help="also write the figures to this file")

@@ -11,6 +11,7 @@
 
 #include "shell/gtk/file_dialogs.hpp"
 #include "shell/gtk/main_thread.hpp"
+#include "shell/gtk/web_view_footprint.hpp"
 #include "shell/web/app_origin.hpp"
 #include "shell/web/origin_server.hpp"
 #include "shell/web/page_bootstrap.hpp"
@@ -304,12 +305,17 @@ WebKitWebContext* make_web_context(State& state) {
   const std::string& package = state.context.identity.package_name;
   char* data_dir = g_build_filename(g_get_user_data_dir(), package.c_str(), "webview", nullptr);
   char* cache_dir = g_build_filename(g_get_user_cache_dir(), package.c_str(), "webview", nullptr);
+  limit_network_process_memory();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir,
                                                                    "base-cache-directory", cache_dir, nullptr);
   g_free(data_dir);
   g_free(cache_dir);
-  auto* web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
+  WebKitMemoryPressureSettings* pressure = web_process_memory_pressure();
+  auto* web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                      "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
   g_object_unref(data);
+  use_document_cache_model(web_context);
 
   const std::string& scheme = state.context.origin.scheme;
   webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), serve_request, &state, nullptr);
@@ -348,6 +354,7 @@ WebKitSettings* make_settings(const State& state) {
   webkit_settings_set_allow_modal_dialogs(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, state.options.console_to_stdout);
+  drop_unused_features(settings);
   return settings;
 }
 
@@ -383,6 +390,7 @@ void build_window(State& state) {
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &state);
 
+  paint_window_background(window, view, config.background);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   state.window = window;
   state.view = view;
