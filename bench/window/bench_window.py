@@ -297,7 +297,11 @@ def run(args):
         for process in (manager, server):
             if process is not None:
                 process.terminate()
-                process.wait(10)
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
 
 
 def cpu_name():
