@@ -305,15 +305,11 @@ WebKitWebContext* make_web_context(State& state) {
   const std::string& package = state.context.identity.package_name;
   char* data_dir = g_build_filename(g_get_user_data_dir(), package.c_str(), "webview", nullptr);
   char* cache_dir = g_build_filename(g_get_user_cache_dir(), package.c_str(), "webview", nullptr);
-  limit_network_process_memory();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir,
                                                                    "base-cache-directory", cache_dir, nullptr);
   g_free(data_dir);
   g_free(cache_dir);
-  WebKitMemoryPressureSettings* pressure = web_process_memory_pressure();
-  auto* web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
-                                                      "memory-pressure-settings", pressure, nullptr));
-  webkit_memory_pressure_settings_free(pressure);
+  auto* web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
   g_object_unref(data);
   use_document_cache_model(web_context);
 

@@ -1,36 +1,6 @@
 #include "shell/gtk/web_view_footprint.hpp"
 
 namespace shell::gtk {
-namespace {
-
-// Above half the limit the engine collects garbage and drops its caches
-// gently, above three quarters at once. No kill threshold: a killed web
-// process would lose the user's unsaved page state.
-constexpr guint MEMORY_LIMIT_MB = 256;
-constexpr double CONSERVATIVE_THRESHOLD = 0.5;
-constexpr double STRICT_THRESHOLD = 0.75;
-constexpr double POLL_INTERVAL_S = 5.0;
-
-WebKitMemoryPressureSettings* memory_pressure() {
-  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-  webkit_memory_pressure_settings_set_memory_limit(settings, MEMORY_LIMIT_MB);
-  // The strict threshold first: each setter checks the order against the other.
-  webkit_memory_pressure_settings_set_strict_threshold(settings, STRICT_THRESHOLD);
-  webkit_memory_pressure_settings_set_conservative_threshold(settings, CONSERVATIVE_THRESHOLD);
-  webkit_memory_pressure_settings_set_poll_interval(settings, POLL_INTERVAL_S);
-  return settings;
-}
-
-}  // namespace
-
-WebKitMemoryPressureSettings* web_process_memory_pressure() { return memory_pressure(); }
-
-void limit_network_process_memory() {
-  WebKitMemoryPressureSettings* settings = memory_pressure();
-  webkit_website_data_manager_set_memory_pressure_settings(settings);
-  webkit_memory_pressure_settings_free(settings);
-}
-
 void use_document_cache_model(WebKitWebContext* context) {
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 }
@@ -61,6 +31,16 @@ void paint_window_background(GtkWidget* window, WebKitWebView* view, const std::
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
   g_object_unref(provider);
+
+  // The X server fills a newly mapped window with its background before the
+  // toolkit's first draw; without one set, that first frame is black.
+  gtk_widget_realize(window);
+  if (GdkWindow* native = gtk_widget_get_window(window)) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    gdk_window_set_background_rgba(native, &colour);
+#pragma GCC diagnostic pop
+  }
 }
 
 }  // namespace shell::gtk

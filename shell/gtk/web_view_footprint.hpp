@@ -1,9 +1,8 @@
 #pragma once
 // The web view's footprint: what the one window of a local page does not
 // need from a browser engine (GPU compositing, WebGL, Web Audio, a page
-// cache, a browsing cache model), the memory-pressure limits that make the
-// engine collect garbage and drop caches while it is still small, and the
-// window's colour before the page's first paint.
+// cache, a browsing cache model), and the window's colour before the page's
+// first paint.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -11,14 +10,6 @@
 #include <string>
 
 namespace shell::gtk {
-
-// Memory limits for the web content processes, for the context's
-// "memory-pressure-settings" property. The caller frees the result.
-WebKitMemoryPressureSettings* web_process_memory_pressure();
-
-// The same limits for the network process; call before the first website
-// data manager is made.
-void limit_network_process_memory();
 
 // The context serves one local page: no browsing caches.
 void use_document_cache_model(WebKitWebContext* context);
