@@ -51,6 +51,7 @@ shell::ShellContext build_shell_context(EmbeddedAssetSet assets, shell::BuildKin
   context.window.min_width = 900;
   context.window.min_height = 650;
   context.window.centred = true;
+  context.window.background = "#F8F8FA";
 
   // The page talks to the native side over the web view's script-message
   // channel, which the policy does not govern: its connections stay on its

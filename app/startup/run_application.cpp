@@ -10,6 +10,7 @@
 #include "app/config/shell_context.hpp"
 #include "app/src/commands/dispatch_command.hpp"
 #include "app/src/model_resources.hpp"
+#include "app/startup/bench_probe.hpp"
 #include "app/startup/context_thread.hpp"
 #include "app/startup/self_check.hpp"
 #include "shell/gtk/desktop.hpp"
@@ -28,6 +29,9 @@ shell::gtk::DesktopOptions desktop_options(int argc, char** argv) {
   const char* self_check = std::getenv(std::string(SELF_CHECK_VARIABLE).c_str());
   if (self_check != nullptr && std::strcmp(self_check, "1") == 0) {
     options.probe_script = std::string(self_check_script());
+    options.console_to_stdout = true;
+  } else if (auto analyses = bench_analyses(std::getenv(std::string(BENCH_VARIABLE).c_str()))) {
+    options.probe_script = bench_probe_script(*analyses);
     options.console_to_stdout = true;
   }
   return options;

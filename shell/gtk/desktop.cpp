@@ -14,6 +14,7 @@
 #include "shell/gtk/file_dialogs.hpp"
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/page_message.hpp"
+#include "shell/gtk/web_view_footprint.hpp"
 #include "shell/gtk/web_view_policies.hpp"
 #include "shell/host/invocation_text.hpp"
 #include "shell/host/shell_errors.hpp"
@@ -297,6 +298,7 @@ WebKitWebContext* make_web_context(State& state) {
   g_free(cache_dir);
   auto* web_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
   g_object_unref(data);
+  use_document_cache_model(web_context);
 
   const std::string& scheme = state.context.origin.scheme;
   webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), serve_request, &state, nullptr);
@@ -336,6 +338,7 @@ WebKitSettings* make_settings(const State& state) {
   webkit_settings_set_allow_modal_dialogs(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, state.options.console_to_stdout);
+  drop_unused_features(settings);
   return settings;
 }
 
@@ -401,6 +404,7 @@ void build_window(State& state) {
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &state);
 
+  paint_window_background(window, view, config.background);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   state.window = window;
   state.view = view;

@@ -42,6 +42,9 @@ struct WindowConfig {
   int min_width = 0;
   int min_height = 0;
   bool centred = false;
+  // CSS colour of the window and the web view until the page paints, the
+  // page's own background; empty keeps the toolkit's.
+  std::string background;
 };
 
 struct ContentSecurity {

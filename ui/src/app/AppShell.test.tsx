@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
 import { utf8ByteLength } from "../bridge";
 import { analysisRecord, engineInfo } from "../bridge/__fixtures__/records";
 import { manualBridge, type ManualBridge } from "../session/__fixtures__/manualBridge";
@@ -80,6 +81,37 @@ async function analysed(): Promise<void> {
 }
 
 describe("engine readiness in the frame", () => {
+  it("commits its first frame already initialising, so the screen never shows it unavailable", async () => {
+    // Outside act, as in the window. The browser paints once the task that
+    // committed the first frame and its microtasks are done; a passive effect
+    // runs in a later task, after that paint.
+    const flags = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+    const actEnvironment = flags.IS_REACT_ACT_ENVIRONMENT;
+    flags.IS_REACT_ACT_ENVIRONMENT = false;
+    const container = document.body.appendChild(document.createElement("div"));
+    const root = createRoot(container);
+    try {
+      const firstFrame = new Promise<{ readiness: string; retry: boolean }>((resolve) => {
+        const observer = new MutationObserver(async () => {
+          observer.disconnect();
+          for (let hop = 0; hop < 3; hop++) await Promise.resolve();
+          resolve({
+            readiness: container.querySelector(".app-header [role=status]")?.textContent ?? "",
+            retry: container.textContent?.includes("Retry engine status") ?? false,
+          });
+        });
+        observer.observe(container, { childList: true, subtree: true, characterData: true });
+      });
+      root.render(<AppShell />);
+      expect(await firstFrame).toEqual({ readiness: expect.stringContaining("INITIALIZING"), retry: false });
+      expect(fake.log()).toEqual(["info()"]);
+    } finally {
+      root.unmount();
+      container.remove();
+      flags.IS_REACT_ACT_ENVIRONMENT = actEnvironment;
+    }
+  });
+
   it("shows initialising, then the verified deployment, with one engine query", async () => {
     mount();
     expect(fake.log()).toEqual(["info()"]);

@@ -1,5 +1,5 @@
 import { ArrowUpRight } from "lucide-react";
-import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from "react";
 import { CommandBridge } from "../bridge";
 import { MessageBar } from "../components";
 import { createSessionController } from "../session";
@@ -8,6 +8,7 @@ import { PredictionReport } from "../views/prediction";
 import { WorkspaceView } from "../views/workspace";
 import { AppHeader } from "./AppHeader";
 import { StatusBar } from "./StatusBar";
+import { STARTUP_MARKS, markAfterPaint } from "../startupMarks";
 import { useRunKey } from "./useRunKey";
 import { useViewFocus } from "./useViewFocus";
 
@@ -18,9 +19,18 @@ export function AppShell() {
   const body = useRef<HTMLDivElement>(null);
   const { info, busy, error, notice, view, analysis } = snapshot;
 
-  useEffect(() => {
+  // Started before the first paint, and drawn again at once: the store
+  // subscription is made only after the paint, and without this the first
+  // frame on screen would read "UNAVAILABLE" with a retry button.
+  const [, redrawStarted] = useState(false);
+  useLayoutEffect(() => {
     void controller.start();
+    redrawStarted(true);
+    markAfterPaint(STARTUP_MARKS.frame);
   }, [controller]);
+  useEffect(() => {
+    if (info !== null || (busy === null && error !== null)) markAfterPaint(STARTUP_MARKS.engine);
+  }, [info, busy, error]);
   useViewFocus(view, body);
   useRunKey(controller, view);
 

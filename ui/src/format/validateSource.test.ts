@@ -1,4 +1,14 @@
+import sharedTable from "../../../app/src/commands/analyze_sources/blank_sources.json";
 import { validateSource } from "./validateSource";
+
+interface BlankCase {
+  readonly name: string;
+  readonly text: string;
+  readonly blank: boolean;
+}
+
+// The native source check's test reads the same table.
+const SHARED_BLANK_CASES: readonly BlankCase[] = sharedTable.cases;
 
 const EMPTY = "Enter Python source code.";
 const TOO_LARGE = "Source exceeds the UTF-8 byte limit.";
@@ -25,6 +35,10 @@ describe("validateSource", () => {
     ["\ud800", 2, TOO_LARGE],
   ])("%j against %d bytes gives %j", (text, maxBytes, expected) => {
     expect(validateSource(text, maxBytes)).toBe(expected);
+  });
+
+  it.each(SHARED_BLANK_CASES.map((c) => [c.name, c] as const))("judges %s as the native check does", (_, c) => {
+    expect(validateSource(c.text, 65536)).toBe(c.blank ? EMPTY : null);
   });
 
   it("accepts exactly the limit and refuses one byte more", () => {

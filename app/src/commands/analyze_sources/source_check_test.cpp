@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/src/commands/analyze_sources/source_check.hpp"
@@ -46,6 +49,19 @@ TEST(SourceCheck, BlankMeansOnlyUnicodeWhiteSpace) {
     SCOPED_TRACE(testing::PrintToString(std::string(c)));
     EXPECT_FALSE(is_blank(c));
     EXPECT_FALSE(is_blank(std::string(" \t") + c + "\xE3\x80\x80"));
+  }
+}
+
+// The page reads the same table, so both sides call the same sources blank.
+TEST(SourceCheck, BlankAgreesWithTheSharedTable) {
+  std::ifstream in(std::filesystem::path(TESSOR_SOURCE_DIR) / "app/src/commands/analyze_sources/blank_sources.json");
+  ASSERT_TRUE(in) << "shared table of blank sources not found";
+  const auto table = nlohmann::json::parse(in);
+  ASSERT_FALSE(table.at("cases").empty());
+  for (const auto& entry : table.at("cases")) {
+    const auto text = entry.at("text").get<std::string>();
+    SCOPED_TRACE(entry.at("name").get<std::string>());
+    EXPECT_EQ(is_blank(text), entry.at("blank").get<bool>());
   }
 }
 

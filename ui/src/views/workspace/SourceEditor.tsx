@@ -5,6 +5,7 @@ import { Loading } from "../../components";
 import { formatSize, utf8ByteLength } from "../../format";
 import type { BusyKind, SessionController, SourceIndex, SourceRecord } from "../../session";
 import { EDITOR_LANGUAGE, EDITOR_THEME, editorOptionsFor } from "./editorOptions";
+import { useLocalMonacoReady } from "./localMonaco";
 
 export interface SourceEditorProps {
   readonly index: SourceIndex;
@@ -14,6 +15,27 @@ export interface SourceEditorProps {
   readonly controller: SessionController;
   /** Called with the index once the editor has mounted. */
   readonly onReady: (index: SourceIndex) => void;
+}
+
+/** Control+Enter or Command+Enter, the editor's run key. */
+function isRunKey(event: KeyboardEvent): boolean {
+  return (event.ctrlKey || event.metaKey) && event.key === "Enter";
+}
+
+/**
+ * Monaco runs a key binding on every key event, repeats included, so a held
+ * run key would start one analysis per repeat. The repeats are taken away in
+ * the capture phase, before the editor's own key handling sees them; a press
+ * still reaches the editor's action once.
+ */
+function dropRunKeyRepeats(container: HTMLElement, onDispose: (listener: () => void) => unknown): void {
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (!event.repeat || !isRunKey(event)) return;
+    event.preventDefault();
+    event.stopPropagation();
+  };
+  container.addEventListener("keydown", onKeyDown, true);
+  onDispose(() => container.removeEventListener("keydown", onKeyDown, true));
 }
 
 /** The card of one source: head with import and clear, the Monaco editor, and its byte counter. */
@@ -28,11 +50,14 @@ export const SourceEditor = memo(function SourceEditor({
   const side = index === 0 ? "A" : "B";
   const bytes = utf8ByteLength(source.text);
   const overLimit = bytes > maximum;
+  const monacoReady = useLocalMonacoReady();
+  const loading = <Loading text="Loading local editor…" />;
 
   // The binding re-subscribes whenever this callback changes identity.
   const handleChange = useCallback<OnChange>((value) => controller.edit(index, value ?? ""), [controller, index]);
 
   const handleMount: OnMount = (editor, monaco) => {
+    dropRunKeyRepeats(editor.getContainerDomNode(), editor.onDidDispose.bind(editor));
     editor.addAction({
       id: `tessor-analyze-${side}`,
       label: "Run Tessor analysis",
@@ -79,17 +104,21 @@ export const SourceEditor = memo(function SourceEditor({
         </div>
       </header>
       <div className="editor-body">
-        <Editor
-          path={`tessor-source-${side}.py`}
-          height="100%"
-          language={EDITOR_LANGUAGE}
-          theme={EDITOR_THEME}
-          value={source.text}
-          options={editorOptionsFor(index)}
-          loading={<Loading text="Loading local editor…" />}
-          onChange={handleChange}
-          onMount={handleMount}
-        />
+        {monacoReady ? (
+          <Editor
+            path={`tessor-source-${side}.py`}
+            height="100%"
+            language={EDITOR_LANGUAGE}
+            theme={EDITOR_THEME}
+            value={source.text}
+            options={editorOptionsFor(index)}
+            loading={loading}
+            onChange={handleChange}
+            onMount={handleMount}
+          />
+        ) : (
+          loading
+        )}
       </div>
       <footer className="editor-foot">
         <span>PYTHON / UTF-8</span>

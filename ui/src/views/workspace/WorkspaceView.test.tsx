@@ -167,6 +167,22 @@ describe("running from the workspace", () => {
     expect(editorStandIn.actions(B_PATH).map((action) => action.id)).toEqual(["tessor-analyze-B"]);
   });
 
+  it("runs once for a held Control+Enter inside an editor: key repeats are dropped", async () => {
+    const w = await ready();
+    const analyses = () => w.fake.calls.filter((call) => call.operation === "analyze").length;
+    fireEvent.keyDown(editor("A"), { key: "Enter", ctrlKey: true });
+    await act(() => w.fake.answer("analyze", analysisRecord("1", SOURCE_A.length, SOURCE_B.length)));
+    for (const side of ["A", "A", "B"] as const) {
+      // A repeat is neither handled by the editor nor passed on to the window.
+      expect(fireEvent.keyDown(editor(side), { key: "Enter", ctrlKey: true, repeat: true })).toBe(false);
+    }
+    expect(analyses()).toBe(1);
+
+    // A fresh press after the key was released runs again.
+    fireEvent.keyDown(editor("B"), { key: "Enter", ctrlKey: true });
+    expect(analyses()).toBe(2);
+  });
+
   it("shows the run in progress, then the score and the class", async () => {
     const w = await ready();
     fireEvent.click(runButton());

@@ -1,6 +1,7 @@
 import { ArrowLeftRight, ArrowUpRight, FlaskConical, LoaderCircle, ScanLine, ShieldCheck } from "lucide-react";
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { PageHeading } from "../../components";
+import { STARTUP_MARKS, markAfterPaint } from "../../startupMarks";
 import type { SessionController, SessionSnapshot, SourceIndex } from "../../session";
 import { ResultCards } from "./ResultCards";
 import { SourceEditor } from "./SourceEditor";
@@ -21,6 +22,10 @@ export function WorkspaceView({ snapshot, controller, hidden }: WorkspaceViewPro
   const onReady = useCallback((index: SourceIndex) => {
     setReady((flags) => (flags[index] ? flags : index === 0 ? [true, flags[1]] : [flags[0], true]));
   }, []);
+
+  useEffect(() => {
+    if (ready[0] && ready[1]) markAfterPaint(STARTUP_MARKS.editors);
+  }, [ready]);
 
   const { maximum, line, runBlocked } = workspaceStatus(snapshot, ready);
   const { busy } = snapshot;

@@ -28,6 +28,9 @@ export const EDITOR_OPTIONS = {
   // No link detection: a followed link would lead nowhere, new windows are refused.
   links: false,
   fixedOverflowWidgets: true,
+  // Sources are analysed byte for byte: the editor must neither remove line
+  // and paragraph separators nor ask about them through a script dialog.
+  unusualLineTerminators: "off",
 } as const satisfies editor.IStandaloneEditorConstructionOptions;
 
 // One object per side, built once: the editor binding re-applies its options

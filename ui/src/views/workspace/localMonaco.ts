@@ -1,28 +1,34 @@
-import { loader } from "@monaco-editor/react";
-import * as monaco from "monaco-editor/esm/vs/editor/edcore.main.js";
-import "monaco-editor/esm/vs/basic-languages/python/python.contribution.js";
-import EditorWorker from "monaco-editor/esm/vs/editor/editor.worker.js?worker";
-import { EDITOR_THEME } from "./editorOptions";
-import { TESSOR_LIGHT_THEME } from "./editorTheme";
+import { useEffect, useState } from "react";
 
-let installed = false;
+// The editor's script is most of the page's code. The frame renders without
+// it; the editors show their loading element until it has been set up, and
+// never mount before that, so that the React binding cannot fall back to
+// fetching the editor from anywhere else.
+let setUp: Promise<void> | null = null;
+let done = false;
+
+/** Starts loading and setting up Monaco from the page's own bundle; called once when the page script runs. */
+export function installLocalMonaco(): Promise<void> {
+  setUp ??= import("./monacoSetup").then(({ setUpMonaco }) => {
+    setUpMonaco();
+    done = true;
+  });
+  return setUp;
+}
 
 /**
- * Makes Monaco Editor run entirely from the page's own bundle: the editor
- * worker for every worker request (there are no language workers), the
- * bundled module for the React binding instead of its default remote loader,
- * and the brand theme. Runs once, before the first render.
+ * True once the editors may mount: Monaco is set up, or the page never asked
+ * for the local set-up (tests replace the editor binding).
  */
-export function installLocalMonaco(): void {
-  if (installed) return;
-  installed = true;
-  globalThis.MonacoEnvironment = { getWorker: () => new EditorWorker() };
-  loader.config({ monaco });
-  monaco.editor.defineTheme(EDITOR_THEME, TESSOR_LIGHT_THEME);
-  // Monaco measures glyphs when an editor is created; if the web font arrives
-  // later the cursor drifts from the text until the editor measures again.
-  void document.fonts?.load('400 14px "IBM Plex Mono"').then(
-    () => monaco.editor.remeasureFonts(),
-    () => undefined,
-  );
+export function useLocalMonacoReady(): boolean {
+  const [ready, setReady] = useState(() => done || setUp === null);
+  useEffect(() => {
+    if (ready || setUp === null) return;
+    let live = true;
+    void setUp.then(() => live && setReady(true));
+    return () => {
+      live = false;
+    };
+  }, [ready]);
+  return ready;
 }

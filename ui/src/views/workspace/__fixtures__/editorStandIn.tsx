@@ -6,7 +6,7 @@
 // element of class `monaco-editor`, as the real editor's input does.
 
 import type { EditorProps } from "@monaco-editor/react";
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 
 /** Monaco's values for the modifier and the key. */
 export const KEY_MOD_CTRL_CMD = 2048;
@@ -55,6 +55,7 @@ export const editorStandIn = {
 export default function EditorStandIn({ path = "", value, options, loading, onMount, onChange }: EditorProps) {
   state.renders.set(path, (state.renders.get(path) ?? 0) + 1);
   const [mounted, setMounted] = useState(false);
+  const container = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     const mount = () => setMounted(true);
@@ -66,7 +67,11 @@ export default function EditorStandIn({ path = "", value, options, loading, onMo
     if (!mounted) return;
     const actions: StandInAction[] = [];
     state.actions.set(path, actions);
-    const editor = { addAction: (action: StandInAction) => actions.push(action) };
+    const editor = {
+      addAction: (action: StandInAction) => actions.push(action),
+      getContainerDomNode: () => container.current,
+      onDidDispose: () => ({ dispose: () => undefined }),
+    };
     const monaco = { KeyMod: { CtrlCmd: KEY_MOD_CTRL_CMD }, KeyCode: { Enter: KEY_CODE_ENTER } };
     onMount?.(editor as never, monaco as never);
     // Called once, like the binding's own mount callback.
@@ -74,15 +79,16 @@ export default function EditorStandIn({ path = "", value, options, loading, onMo
 
   if (!mounted) return <>{loading}</>;
   return (
-    <div className="monaco-editor">
+    <div className="monaco-editor" ref={container}>
       <textarea
         aria-label={options?.ariaLabel}
         value={value ?? ""}
         onChange={(event) => onChange?.(event.target.value, undefined as never)}
         onKeyDown={(event) => {
           if (!(event.ctrlKey || event.metaKey) || event.key !== "Enter") return;
-          // Runs the bound action and, unlike Monaco, leaves the event alone,
-          // so that the page's own key handling has to ignore it by itself.
+          // Runs the bound action on every key event, repeats included, as
+          // Monaco's key bindings do, and, unlike Monaco, leaves the event
+          // alone, so that the page's own key handling has to ignore it by itself.
           for (const action of state.actions.get(path) ?? []) {
             if (action.keybindings.includes(KEY_MOD_CTRL_CMD | KEY_CODE_ENTER)) action.run();
           }

@@ -1,0 +1,37 @@
+// Loads the page's real Monaco build into jsdom, for the few tests that must
+// see what the editor itself does with a text. jsdom lacks the canvas, the
+// resize observer, media queries and the old clipboard command test that
+// Monaco touches while it starts; these stand-ins only let it start.
+
+type MonacoModule = typeof import("monaco-editor/esm/vs/editor/edcore.main.js");
+
+function fillBrowserGaps(): void {
+  const context = new Proxy(
+    {},
+    { get: (_, key) => (key === "measureText" ? () => ({ width: 8 }) : key === "webkitBackingStorePixelRatio" ? 1 : () => undefined) },
+  );
+  HTMLCanvasElement.prototype.getContext = (() => context) as never;
+  Object.assign(globalThis, {
+    ResizeObserver: class {
+      observe(): void {}
+      unobserve(): void {}
+      disconnect(): void {}
+    },
+  });
+  Object.assign(document, { queryCommandSupported: () => false });
+  Object.assign(window, {
+    matchMedia: (media: string) => ({
+      matches: false,
+      media,
+      addEventListener() {},
+      removeEventListener() {},
+      addListener() {},
+      removeListener() {},
+    }),
+  });
+}
+
+export async function loadMonaco(): Promise<MonacoModule> {
+  fillBrowserGaps();
+  return import("monaco-editor/esm/vs/editor/edcore.main.js");
+}

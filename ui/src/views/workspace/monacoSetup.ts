@@ -1,0 +1,25 @@
+import { loader } from "@monaco-editor/react";
+import * as monaco from "monaco-editor/esm/vs/editor/edcore.main.js";
+import "monaco-editor/esm/vs/basic-languages/python/python.contribution.js";
+import EditorWorker from "monaco-editor/esm/vs/editor/editor.worker.js?worker";
+import { EDITOR_THEME } from "./editorOptions";
+import { TESSOR_LIGHT_THEME } from "./editorTheme";
+
+/**
+ * Makes Monaco Editor run entirely from the page's own bundle: the editor
+ * worker for every worker request (there are no language workers), the
+ * bundled module for the React binding instead of its default remote loader,
+ * and the brand theme. Lives in its own script chunk with the editor, which
+ * the page loads while its frame is already on screen.
+ */
+export function setUpMonaco(): void {
+  globalThis.MonacoEnvironment = { getWorker: () => new EditorWorker() };
+  loader.config({ monaco });
+  monaco.editor.defineTheme(EDITOR_THEME, TESSOR_LIGHT_THEME);
+  // Monaco measures glyphs when an editor is created; if the web font arrives
+  // later the cursor drifts from the text until the editor measures again.
+  void document.fonts?.load('400 14px "IBM Plex Mono"').then(
+    () => monaco.editor.remeasureFonts(),
+    () => undefined,
+  );
+}
