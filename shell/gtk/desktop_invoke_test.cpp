@@ -39,7 +39,7 @@ ShellContext page_context() {
   ShellContext context;
   context.identity.product_name = "Invoke test";
   context.identity.package_name = "tessor-shell-invoke-test";
-  context.window = WindowConfig{"main", "index.html", "Invoke test", 400, 300, 0, 0, false};
+  context.window = WindowConfig{"main", "index.html", "Invoke test", 400, 300, 0, 0, false, ""};
   context.security.release_policy = "default-src 'self'; script-src 'self'";
   context.origin = AppOrigin{"tessor", "app"};
   context.grant.capability = "default";
