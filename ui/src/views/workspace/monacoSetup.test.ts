@@ -6,6 +6,7 @@ type Monaco = Awaited<ReturnType<typeof loadMonaco>>;
 // The editor takes itself for a desktop build when it finds Node's process
 // object; hidden while it loads, it takes the web paths that the page takes.
 async function loadAsInTheWebView(): Promise<Monaco> {
+  const { process } = globalThis as unknown as { process: { versions: Record<string, string | undefined> } };
   const versions = process.versions;
   Object.defineProperty(process, "versions", { value: { ...versions, node: undefined }, configurable: true });
   try {
