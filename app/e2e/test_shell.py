@@ -98,7 +98,6 @@ class ShellAnswers(WindowTest):
         app.keys("Escape")
         wait_until(lambda: not self._menu_item("Copy"), "the editor's menu to close")
 
-    @unittest.skip("the editor menu's Paste still pastes nothing in this web view; Ctrl+V works")
     def test_the_editor_menu_pastes_the_clipboard(self):
         app = self.app
         if app.button("Clear source A").is_enabled():

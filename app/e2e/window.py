@@ -24,10 +24,14 @@ from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.webkitgtk.options import Options
 
 PRODUCT = "Tessor Cabrel"
 WAIT = 60  # seconds: generous, the machine is shared
+# A WebDriver request that gets no answer fails the test instead of holding
+# it until the test runner's own time limit (requests wait for scripts up to WAIT).
+RemoteConnection.set_timeout(WAIT + 30)
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -199,10 +203,14 @@ class Program:
                           timeout)
 
     def shot(self, label):
-        """The page as the web view draws it, kept as an artifact."""
+        """The program's window as the X server shows it, kept as an artifact.
+
+        Taken through the X server, not through WebDriver: the web view's own
+        snapshot waits for a drawing pass that does not always come once a
+        file chooser has closed, and then never answers."""
         self.shots += 1
         path = os.path.join(artifacts_folder(), f"{self.name}-{self.shots:02d}-{label}.png")
-        self.driver.save_screenshot(path)
+        self.display.run("import", "-window", self.window_id(), path, check=False)
         return path
 
     # --- the window on the screen

@@ -239,8 +239,17 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
-  webkit_permission_request_deny(request);
+// Every request is refused except a clipboard read by the app's own page. The
+// web view asks for that one only while a user gesture is being handled (the
+// editor menu's Paste); without one the read is refused before it gets here.
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
+  const auto* state = static_cast<const State*>(data);
+  const char* uri = webkit_web_view_get_uri(view);
+  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request) && uri != nullptr && state->is_own_page(uri)) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
   return TRUE;
 }
 

@@ -7,3 +7,12 @@ declare module "monaco-editor/esm/vs/editor/edcore.main.js" {
 
 // Registers the language id and loads the tokenizer chunk on first use.
 declare module "monaco-editor/esm/vs/basic-languages/python/python.contribution.js";
+
+// The editor's service registry, for the one service the standalone editor
+// lacks (see localMonaco.ts).
+declare module "monaco-editor/esm/vs/platform/instantiation/common/extensions.js" {
+  export function registerSingleton(id: unknown, ctor: new () => object, instantiation: 0 | 1): void;
+}
+declare module "monaco-editor/esm/vs/platform/product/common/productService.js" {
+  export const IProductService: unknown;
+}

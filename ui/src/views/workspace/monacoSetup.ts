@@ -2,8 +2,23 @@ import { loader } from "@monaco-editor/react";
 import * as monaco from "monaco-editor/esm/vs/editor/edcore.main.js";
 import "monaco-editor/esm/vs/basic-languages/python/python.contribution.js";
 import EditorWorker from "monaco-editor/esm/vs/editor/editor.worker.js?worker";
+import { registerSingleton } from "monaco-editor/esm/vs/platform/instantiation/common/extensions.js";
+import { IProductService } from "monaco-editor/esm/vs/platform/product/common/productService.js";
 import { EDITOR_THEME } from "./editorOptions";
 import { TESSOR_LIGHT_THEME } from "./editorTheme";
+
+// The service registry's InstantiationType.Eager.
+const EAGER = 0;
+
+/**
+ * The product description that the editor's own Paste action asks for. The
+ * standalone editor registers none, so the menu's Paste failed before it read
+ * the clipboard; nothing else in the editor uses it.
+ */
+class EditorProduct {
+  declare readonly _serviceBrand: undefined;
+  readonly quality = "stable";
+}
 
 /**
  * Makes Monaco Editor run entirely from the page's own bundle: the editor
@@ -14,6 +29,8 @@ import { TESSOR_LIGHT_THEME } from "./editorTheme";
  */
 export function setUpMonaco(): void {
   globalThis.MonacoEnvironment = { getWorker: () => new EditorWorker() };
+  // Registered before the first editor starts the editor's services.
+  registerSingleton(IProductService, EditorProduct, EAGER);
   loader.config({ monaco });
   monaco.editor.defineTheme(EDITOR_THEME, TESSOR_LIGHT_THEME);
   // Monaco measures glyphs when an editor is created; if the web font arrives
