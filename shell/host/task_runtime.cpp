@@ -1,6 +1,7 @@
 #include "shell/host/task_runtime.hpp"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 namespace shell {
@@ -43,12 +44,24 @@ std::size_t TaskRuntime::thread_count() const noexcept {
   return queue_->threads.size();
 }
 
+std::size_t TaskRuntime::waiting_count() const noexcept {
+  std::lock_guard lock(queue_->mutex);
+  return queue_->waiting.size();
+}
+
 bool TaskRuntime::add_thread() {
   try {
-    queue_->threads.emplace_back([queue = queue_] { work(queue); });
+    queue_->slots.push_back(std::make_unique<Slot>());
+    Slot& slot = *queue_->slots.back();
+    try {
+      queue_->threads.emplace_back([queue = queue_, &slot] { work(queue, slot); });
+    } catch (const std::system_error&) {
+      queue_->slots.pop_back();
+      return false;
+    }
     ++queue_->idle;  // it takes the lock before it looks for a job
     return true;
-  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }
@@ -61,32 +74,48 @@ void TaskRuntime::submit(std::unique_ptr<BlockingJob> job) {
   {
     std::unique_lock lock(queue_->mutex);
     if (!queue_->stopping) {
+      if (!queue_->waiting.empty()) {
+        Slot* slot = queue_->waiting.back();
+        queue_->waiting.pop_back();
+        --queue_->idle;
+        slot->job = std::move(job);
+        lock.unlock();
+        slot->wake.notify_one();
+        return;
+      }
       queue_->jobs.push_back(std::move(job));
       // Every thread busy: another one, unless the cap is reached (the job
-      // then waits for the first thread to come free) or none can start.
+      // then waits for the first thread to come free) or none can start. A
+      // thread that is starting or between bodies looks at the queue before
+      // it waits.
       if (queue_->idle < queue_->jobs.size() && queue_->threads.size() < max_threads_) add_thread();
-      lock.unlock();
-      queue_->wake.notify_one();
       return;
     }
   }
   job->cancel();
 }
 
-void TaskRuntime::work(const std::shared_ptr<Queue>& queue) noexcept {
+void TaskRuntime::work(const std::shared_ptr<Queue>& queue, Slot& slot) noexcept {
   this_worker.queue = queue.get();
   std::unique_ptr<BlockingJob> job;
   for (;;) {
     {
       std::unique_lock lock(queue->mutex);
-      if (!job) {
-        queue->wake.wait(lock, [&] { return queue->stopping || !queue->jobs.empty(); });
+      if (job) {
         if (queue->stopping) break;
+      } else if (queue->stopping) {
+        break;
+      } else if (!queue->jobs.empty()) {
         job = std::move(queue->jobs.front());
         queue->jobs.pop_front();
         --queue->idle;
-      } else if (queue->stopping) {
-        break;
+      } else {
+        // The submitter takes this slot off the stack and counts the thread
+        // busy as it hands the body over; shutdown takes every slot off.
+        queue->waiting.push_back(&slot);
+        slot.wake.wait(lock, [&] { return queue->stopping || slot.job != nullptr; });
+        if (!slot.job) break;  // stopping
+        job = std::move(slot.job);
       }
     }
     job->run();
@@ -109,11 +138,12 @@ void TaskRuntime::shutdown() noexcept {
     std::lock_guard lock(queue_->mutex);
     queue_->stopping = true;
     cancelled.swap(queue_->jobs);
+    for (Slot* slot : queue_->waiting) slot->wake.notify_one();
+    queue_->waiting.clear();
     join = !std::exchange(queue_->joining, true);
     // No thread is added once stopping is set.
     if (join) threads.swap(queue_->threads);
   }
-  queue_->wake.notify_all();
   for (std::unique_ptr<BlockingJob>& job : cancelled) job->cancel();
   cancelled.clear();
   if (!join) return;

@@ -4,7 +4,8 @@
 // completion receives its outcome there, exactly once. The pool starts with a
 // few threads and starts another whenever a body finds none free, up to a
 // generous cap, so a body that waits (a file dialog) never holds up another;
-// threads it started stay until shutdown. Outcomes:
+// threads it started stay until shutdown. A body goes to the thread that
+// went idle last. Outcomes:
 //   - the body's value;
 //   - TaskFailure::body_failed when the body threw (std::bad_alloc included);
 //     the body's stack has been unwound by then, so its guards have run;
@@ -141,19 +142,31 @@ class TaskRuntime {
   // threads; later calls return at once.
   void shutdown() noexcept;
 
-  // Threads started so far.
+  // Threads started so far, and those of them waiting for a body.
   std::size_t thread_count() const noexcept;
+  std::size_t waiting_count() const noexcept;
   std::size_t max_thread_count() const noexcept { return max_threads_; }
 
  private:
+  // One per pool thread, where it waits for a body handed to it alone.
+  struct Slot {
+    std::condition_variable wake;
+    std::unique_ptr<BlockingJob> job;
+  };
+
   // Shared with every pool thread, so a thread left running after shutdown
-  // never touches a destroyed runtime.
+  // never touches a destroyed runtime. Slots live as long as the queue, so a
+  // submitter may still signal one whose thread has already moved on.
   struct Queue {
     std::mutex mutex;
-    std::condition_variable wake;
     std::deque<std::unique_ptr<BlockingJob>> jobs;
     std::vector<std::thread> threads;
-    std::size_t idle = 0;  // threads waiting for a job
+    std::vector<std::unique_ptr<Slot>> slots;
+    // Waiting threads, the one that went idle last on top: a body goes to the
+    // thread whose caches (and argument buffers) are still warm, not to the
+    // one that has waited longest.
+    std::vector<Slot*> waiting;
+    std::size_t idle = 0;  // threads not running a body (waiting, starting or between bodies)
     bool stopping = false;
     bool joining = false;
   };
@@ -162,7 +175,7 @@ class TaskRuntime {
   void submit(std::unique_ptr<BlockingJob> job);
   // With the queue's lock held; false when the thread could not be started.
   bool add_thread();
-  static void work(const std::shared_ptr<Queue>& queue) noexcept;
+  static void work(const std::shared_ptr<Queue>& queue, Slot& slot) noexcept;
 
   std::shared_ptr<Queue> queue_;
   const std::size_t max_threads_;

@@ -286,5 +286,31 @@ TEST(TaskRuntime, ABodyHandedOffWithContinueHereRunsNextOnTheSameThread) {
   EXPECT_NE(other.get(), std::this_thread::get_id());
 }
 
+// Bodies that come one at a time all go to the thread that went idle last,
+// whose caches are warm, never round the pool.
+TEST(TaskRuntime, ABodyGoesToTheThreadThatWentIdleLast) {
+  constexpr std::size_t THREADS = 3;
+  auto runtime = TaskRuntime::start(THREADS);
+  ASSERT_NE(runtime, nullptr);
+  const auto all_waiting = [&] {
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+      if (runtime->waiting_count() == THREADS) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  };
+  std::vector<std::thread::id> ran;
+  for (int body = 0; body < 6; ++body) {
+    ASSERT_TRUE(all_waiting());
+    std::promise<std::thread::id> thread;
+    runtime->run_blocking([] { return std::this_thread::get_id(); },
+                          [&thread](TaskOutcome<std::thread::id> outcome) { thread.set_value(outcome.value()); });
+    auto done = thread.get_future();
+    ASSERT_EQ(done.wait_for(10s), std::future_status::ready);
+    ran.push_back(done.get());
+  }
+  for (std::size_t body = 1; body < ran.size(); ++body) EXPECT_EQ(ran[body], ran[0]) << "body " << body;
+}
+
 }  // namespace
 }  // namespace shell
