@@ -1,6 +1,5 @@
 import { loader } from "@monaco-editor/react";
-import * as monaco from "monaco-editor/esm/vs/editor/edcore.main.js";
-import "monaco-editor/esm/vs/basic-languages/python/python.contribution.js";
+import * as monaco from "./monacoEditor";
 import EditorWorker from "monaco-editor/esm/vs/editor/editor.worker.js?worker";
 import { registerSingleton } from "monaco-editor/esm/vs/platform/instantiation/common/extensions.js";
 import { IProductService } from "monaco-editor/esm/vs/platform/product/common/productService.js";

@@ -3,7 +3,7 @@
 // resize observer, media queries and the old clipboard command test that
 // Monaco touches while it starts; these stand-ins only let it start.
 
-type MonacoModule = typeof import("monaco-editor/esm/vs/editor/edcore.main.js");
+type MonacoModule = typeof import("../monacoEditor");
 
 function fillBrowserGaps(): void {
   const context = new Proxy(
@@ -33,5 +33,5 @@ function fillBrowserGaps(): void {
 
 export async function loadMonaco(): Promise<MonacoModule> {
   fillBrowserGaps();
-  return import("monaco-editor/esm/vs/editor/edcore.main.js");
+  return import("../monacoEditor");
 }
