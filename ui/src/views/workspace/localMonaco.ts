@@ -7,9 +7,17 @@ import { useEffect, useState } from "react";
 let setUp: Promise<void> | null = null;
 let done = false;
 
+// Reading the editor's script holds the page's only thread for a good part
+// of a second; started after the first frame is out, it no longer delays the
+// frame that shows the header and the engine's state.
+function afterFirstFrame(): Promise<void> {
+  if (typeof requestAnimationFrame !== "function") return Promise.resolve();
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
 /** Starts loading and setting up Monaco from the page's own bundle; called once when the page script runs. */
 export function installLocalMonaco(): Promise<void> {
-  setUp ??= import("./monacoSetup").then(({ setUpMonaco }) => {
+  setUp ??= afterFirstFrame().then(() => import("./monacoSetup")).then(({ setUpMonaco }) => {
     setUpMonaco();
     done = true;
   });
