@@ -1,6 +1,11 @@
 #include "shell/gtk/web_view_footprint.hpp"
 
 namespace shell::gtk {
+void prefer_cpu_drawing_environment() {
+  g_setenv("GDK_GL", "disable", FALSE);
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+}
+
 void use_document_cache_model(WebKitWebContext* context) {
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 }

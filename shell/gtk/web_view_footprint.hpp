@@ -11,6 +11,12 @@
 
 namespace shell::gtk {
 
+// Before the toolkit starts: no OpenGL for the toolkit (nothing here draws
+// with it) and the shared-memory path for the web view's frames, which CPU
+// drawing needs no more than; each saves the GL stack's pages in the
+// program. A value the user has set is kept.
+void prefer_cpu_drawing_environment();
+
 // The context serves one local page: no browsing caches.
 void use_document_cache_model(WebKitWebContext* context);
 
