@@ -428,7 +428,7 @@ gboolean start_host(gpointer data) {
 }  // namespace
 
 DesktopBuild Desktop::build(HostBuilder builder, ShellContext context, DesktopOptions options) {
-  prefer_cpu_drawing_environment();
+  use_lean_engine_environment();
   if (!gtk_init_check(nullptr, nullptr)) return DesktopError{DesktopError::Reason::no_display};
   g_set_prgname(context.identity.package_name.c_str());
   g_set_application_name(context.identity.product_name.c_str());

@@ -1,9 +1,10 @@
 #include "shell/gtk/web_view_footprint.hpp"
 
 namespace shell::gtk {
-void prefer_cpu_drawing_environment() {
+void use_lean_engine_environment() {
   g_setenv("GDK_GL", "disable", FALSE);
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  g_setenv("JSC_useFTLJIT", "false", FALSE);
 }
 
 void use_document_cache_model(WebKitWebContext* context) {

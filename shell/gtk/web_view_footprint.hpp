@@ -11,11 +11,14 @@
 
 namespace shell::gtk {
 
-// Before the toolkit starts: no OpenGL for the toolkit (nothing here draws
-// with it) and the shared-memory path for the web view's frames, which CPU
-// drawing needs no more than; each saves the GL stack's pages in the
-// program. A value the user has set is kept.
-void prefer_cpu_drawing_environment();
+// Before the toolkit starts, for this process and the web view's processes
+// it starts (they inherit the environment): no OpenGL for the toolkit
+// (nothing here draws with it) and the shared-memory path for the web view's
+// frames, which CPU drawing needs no more than; and no optimizing tier in the
+// script engine, whose compiled code and compiler memory grew the web process
+// by about 50 MB over a thousand analyses with no analysis made faster. A
+// value the user has set is kept.
+void use_lean_engine_environment();
 
 // The context serves one local page: no browsing caches.
 void use_document_cache_model(WebKitWebContext* context);
