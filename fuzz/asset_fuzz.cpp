@@ -19,10 +19,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +27,7 @@
 
 #include "app/config/asset_table.hpp"
 #include "app/config/embedded_asset_set.hpp"
+#include "fuzz/page_files.hpp"
 
 namespace tessor::config {
 const AssetTable& fuzz_asset_table();
@@ -129,23 +126,6 @@ void lookup(std::string_view input) {
       require((assets.record(near) != nullptr) == (paths.count(near) == 1));
     }
   }
-}
-
-// Every file under fuzz/page by its path on the app origin.
-const std::map<std::string, std::string>& page_files() {
-  static const std::map<std::string, std::string> files = [] {
-    std::map<std::string, std::string> read;
-    const std::filesystem::path root = std::filesystem::path(TESSOR_SOURCE_DIR) / "fuzz" / "page";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      read["/" + entry.path().lexically_relative(root).generic_string()] =
-          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    require(!read.empty());
-    return read;
-  }();
-  return files;
 }
 
 void generated_table(std::string_view path) {

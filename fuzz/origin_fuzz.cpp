@@ -16,10 +16,6 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +24,7 @@
 
 #include "app/config/shell_context.hpp"
 #include "base/utf8.hpp"
+#include "fuzz/page_files.hpp"
 #include "shell/web/app_origin.hpp"
 #include "shell/web/origin_server.hpp"
 
@@ -53,23 +50,6 @@ const shell::ShellContext& context(shell::BuildKind kind) {
       tessor::config::build_shell_context(tessor::config::EmbeddedAssetSet(tessor::config::fuzz_asset_table()),
                                           shell::BuildKind::development);
   return kind == shell::BuildKind::release ? release : development;
-}
-
-// Every file under fuzz/page by its path on the app origin.
-const std::map<std::string, std::string>& page_files() {
-  static const std::map<std::string, std::string> files = [] {
-    std::map<std::string, std::string> read;
-    const std::filesystem::path root = std::filesystem::path(TESSOR_SOURCE_DIR) / "fuzz" / "page";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      read["/" + entry.path().lexically_relative(root).generic_string()] =
-          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    require(read.count("/index.html") == 1);
-    return read;
-  }();
-  return files;
 }
 
 // "<scheme>://<host>" in any case, then nothing or one of "/?#".
