@@ -1,5 +1,5 @@
 import { utf8ByteLength } from "../../bridge/values";
-import { loadMonaco } from "./__fixtures__/monacoInJsdom";
+import { withEditor } from "./__fixtures__/monacoInJsdom";
 import { editorOptionsFor } from "./editorOptions";
 
 // Monaco's own editor, with the page's options: a text set from outside
@@ -15,30 +15,24 @@ describe("the source editors keep every character", () => {
     ["next line", "a = 1\u0085b = 2\n"],
     ["line separator, paragraph separator and next line", "s = '\u2028\u2029\u0085'\r\n"],
   ])("with a %s, set from outside and pasted, and asks nothing", async (_, text) => {
-    const monaco = await loadMonaco();
     const confirm = vi.spyOn(window, "confirm").mockReturnValue(true);
     const alert = vi.spyOn(window, "alert").mockReturnValue(undefined);
-    const host = document.createElement("div");
-    document.body.append(host);
-    const model = monaco.editor.createModel("", "python");
-    const editor = monaco.editor.create(host, { ...editorOptionsFor(0), model });
     try {
-      model.setValue(text);
-      await settle();
-      expect(model.getValue()).toBe(text);
+      await withEditor("", editorOptionsFor(0), async (editor) => {
+        const model = editor.getModel()!;
+        model.setValue(text);
+        await settle();
+        expect(model.getValue()).toBe(text);
 
-      editor.setPosition(model.getFullModelRange().getEndPosition());
-      editor.trigger("keyboard", "paste", { text });
-      await settle();
-      expect(model.getValue()).toBe(text + text);
-      expect(utf8ByteLength(model.getValue())).toBe(2 * new TextEncoder().encode(text).length);
-
+        editor.setPosition(model.getFullModelRange().getEndPosition());
+        editor.trigger("keyboard", "paste", { text });
+        await settle();
+        expect(model.getValue()).toBe(text + text);
+        expect(utf8ByteLength(model.getValue())).toBe(2 * new TextEncoder().encode(text).length);
+      });
       expect(confirm).not.toHaveBeenCalled();
       expect(alert).not.toHaveBeenCalled();
     } finally {
-      editor.dispose();
-      model.dispose();
-      host.remove();
       confirm.mockRestore();
       alert.mockRestore();
     }

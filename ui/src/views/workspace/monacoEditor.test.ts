@@ -1,24 +1,8 @@
-import { loadMonaco } from "./__fixtures__/monacoInJsdom";
+import { withEditor } from "./__fixtures__/monacoInJsdom";
 import { EDITOR_OPTIONS } from "./editorOptions";
 
-type Monaco = Awaited<ReturnType<typeof loadMonaco>>;
-type Editor = ReturnType<Monaco["editor"]["create"]>;
-
-async function withEditor(value: string, use: (editor: Editor, monaco: Monaco) => Promise<void>): Promise<void> {
-  const monaco = await loadMonaco();
-  const host = document.createElement("div");
-  document.body.append(host);
-  const model = monaco.editor.createModel(value, "python");
-  // No word highlighting: disposing its pending search rejects a promise nothing awaits.
-  const editor = monaco.editor.create(host, { ...EDITOR_OPTIONS, occurrencesHighlight: "off", model });
-  try {
-    await use(editor, monaco);
-  } finally {
-    editor.dispose();
-    model.dispose();
-    host.remove();
-  }
-}
+// No word highlighting: disposing its pending search rejects a promise nothing awaits.
+const OPTIONS = { ...EDITOR_OPTIONS, occurrencesHighlight: "off" } as const;
 
 // The editor's bundle is put together by hand (and Monaco's language modules
 // are cut loose from the all-in-one editor at build time): a feature left out
@@ -26,7 +10,7 @@ async function withEditor(value: string, use: (editor: Editor, monaco: Monaco) =
 // module, shows here.
 describe("the source editors' Monaco", () => {
   it("offers the commands of a plain Python editor and none that need a language service", async () => {
-    await withEditor("x = 1\n", async (editor) => {
+    await withEditor("x = 1\n", OPTIONS, async (editor) => {
       // Cut, Copy and Paste exist only where the clipboard does; monacoSetup.test.ts runs the menu's Paste.
       const has = (id: string) => editor.getAction(id) !== null;
       const kept = [
@@ -67,7 +51,7 @@ describe("the source editors' Monaco", () => {
   }, 60_000);
 
   it("tokenizes Python and comments a line with its comment sign", async () => {
-    await withEditor("x = 1\n", async (editor, monaco) => {
+    await withEditor("x = 1\n", OPTIONS, async (editor, monaco) => {
       // The tokenizer and the language's settings arrive with a chunk of their own.
       await vi.waitFor(() => {
         const kinds = monaco.editor.tokenize("def f():\n", "python")[0]?.map((token) => token.type);

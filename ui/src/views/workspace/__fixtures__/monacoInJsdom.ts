@@ -4,6 +4,8 @@
 // Monaco touches while it starts; these stand-ins only let it start.
 
 type MonacoModule = typeof import("../monacoEditor");
+type Editor = ReturnType<MonacoModule["editor"]["create"]>;
+type EditorOptions = Parameters<MonacoModule["editor"]["create"]>[1];
 
 function fillBrowserGaps(): void {
   const context = new Proxy(
@@ -34,4 +36,27 @@ function fillBrowserGaps(): void {
 export async function loadMonaco(): Promise<MonacoModule> {
   fillBrowserGaps();
   return import("../monacoEditor");
+}
+
+/**
+ * One editor with `options` over a Python model holding `value`, in an element
+ * of the document, for the length of `use`; disposed after it.
+ */
+export async function withEditor(
+  value: string,
+  options: EditorOptions,
+  use: (editor: Editor, monaco: MonacoModule) => Promise<void>,
+): Promise<void> {
+  const monaco = await loadMonaco();
+  const host = document.createElement("div");
+  document.body.append(host);
+  const model = monaco.editor.createModel(value, "python");
+  const editor = monaco.editor.create(host, { ...options, model });
+  try {
+    await use(editor, monaco);
+  } finally {
+    editor.dispose();
+    model.dispose();
+    host.remove();
+  }
 }
