@@ -8,8 +8,9 @@ let setUp: Promise<void> | null = null;
 let done = false;
 
 // Reading the editor's script holds the page's only thread for a good part
-// of a second; started after the first frame is out, it no longer delays the
-// frame that shows the header and the engine's state.
+// of a second. Asked for once the first animation frame has run, it comes
+// after the render already queued by then, the one that paints the header and
+// the engine's state, instead of delaying it.
 function afterFirstFrame(): Promise<void> {
   if (typeof requestAnimationFrame !== "function") return Promise.resolve();
   return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
