@@ -57,7 +57,10 @@ class EditorBehaviour(WindowTest):
         self.display.xdotool("windowactivate", "--sync", window)
         self.display.xdotool("keydown", "ctrl+Return")
         time.sleep(2.5)  # held as a user holds it: the server repeats the key
-        self.display.xdotool("keyup", "ctrl+Return")
+        # Enter first: let go of Control first and the server's next repeat is
+        # a plain Enter, a line break in the source (as in any editor).
+        self.display.xdotool("keyup", "Return")
+        self.display.xdotool("keyup", "ctrl")
         app.wait_text("Analysis complete", ".workspace")
         wait_until(lambda: app.button("Run analysis").is_enabled(), "the run to end")
         second = self.analysis_id()
